@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <deque>
+#include <vector>
 
 #include "platform/pump/pump_sources.h"
 #include "platform/waveout/audio_device.h"
+#include "platform/waveout/waveout_testing.h"
 
 namespace platform {
 
@@ -23,6 +25,7 @@ struct WaveDevice final : PumpSource {
     uint32_t bytesPerSec = 0;
     uint16_t blockAlign = 1;
     int tailMs = 0;
+    uint32_t chunkFrames = 0;
     uint64_t written = 0;
     std::deque<Pending> pending;
     bool drained = false;
@@ -36,6 +39,7 @@ struct WaveDevice final : PumpSource {
 
 namespace {
 WaveDevice device;
+std::vector<PcmFormat> opened;
 
 // The device plays what it has already taken from the queue for up to this many chunks; the
 // last buffer of a sound is reported only then, so closing the device does not clip its end.
@@ -131,13 +135,15 @@ int waveOutOpen(WaveOut* out, const PcmFormat& format, Window target) {
     device.target = target;
     device.blockAlign = static_cast<uint16_t>(format.channels * (format.bitsPerSample / 8));
     device.bytesPerSec = format.samplesPerSec * device.blockAlign;
-    device.tailMs = kTailChunks * static_cast<int>(want.samples * 1000u / format.samplesPerSec);
+    device.tailMs = kTailChunks * static_cast<int>(have.samples * 1000u / static_cast<uint32_t>(have.freq));
+    device.chunkFrames = have.samples;
     device.written = 0;
     device.pending.clear();
     device.drained = false;
     SDL_PauseAudioDevice(id, 0);
     addPumpSource(&device);
     *out = &device;
+    opened.push_back(format);
     return MMSYSERR_NOERROR;
 }
 
@@ -193,4 +199,14 @@ int waveOutClose(WaveOut d) {
     return MMSYSERR_NOERROR;
 }
 
+namespace waveout_testing {
+
+const std::vector<PcmFormat>& openLog() { return opened; }
+void clearOpenLog() { opened.clear(); }
+bool deviceOpen() { return device.open; }
+uint64_t bytesWritten() { return device.open ? device.written : 0; }
+uint64_t bytesPlayed() { return device.open ? device.consumed() : 0; }
+uint32_t chunkFrames() { return device.open ? device.chunkFrames : 0; }
+
+}  // namespace waveout_testing
 }  // namespace platform
