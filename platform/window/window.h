@@ -135,6 +135,8 @@ void destroyWindow(Window window);
 // Replaces the window's procedure (defaultWindowProc to detach it).
 void setWindowProc(Window window, WindowProc proc);
 bool isWindow(Window window);
+// The SDL window id (for tests that push SDL events); 0 when no such window.
+uint32_t sdlWindowId(Window window);
 void setWindowCaption(Window window, std::string_view caption);  // Windows-1252
 std::string windowCaption(Window window);                         // Windows-1252
 
@@ -179,6 +181,9 @@ bool postMessage(Window window, uint32_t msg, uintptr_t wParam = 0, intptr_t lPa
 void postQuitMessage(int exitCode);
 // Calls the window's procedure at once.
 intptr_t sendMessage(Window window, uint32_t msg, uintptr_t wParam = 0, intptr_t lParam = 0);
+
+// Drops every message waiting (tests start from an empty queue).
+void discardMessages();
 
 // Key state of VK_SHIFT, VK_CONTROL, VK_MENU (and VK_CAPITAL toggle) as of the last key message
 // taken by a pump, like GetKeyState; read from the events themselves.
