@@ -15,8 +15,8 @@ namespace platform::files {
 
 // Attribute bits of a search entry, as the run-time reports them.
 constexpr uint32_t faReadOnly = 0x01;
-constexpr uint32_t faHidden = 0x02;   // the name starts with "."
-constexpr uint32_t faSysFile = 0x04;  // not a plain file or folder: devices, sockets, broken links
+constexpr uint32_t faHidden = 0x02;    // the name starts with "."
+constexpr uint32_t faSysFile = 0x04;   // not a plain file or folder: devices, sockets, broken links
 constexpr uint32_t faVolumeID = 0x08;  // never set: there are no volume labels here
 constexpr uint32_t faDirectory = 0x10;
 constexpr uint32_t faArchive = 0x20;  // every plain file

@@ -148,14 +148,18 @@ std::string programName(const std::string& diskFolder, const std::string& diskNa
 
 }  // namespace detail
 
-std::string diskPath(const std::string& name) { return convertPath(name, true, diskName); }
+std::string diskPath(const std::string& name) {
+    return convertPath(name, true, diskName);
+}
 
 std::string programPath(const std::string& path) {
     return convertPath(path, false, detail::programName);
 }
 
 namespace testing {
-void reset() { state = NamesState{}; }
+void reset() {
+    state = NamesState{};
+}
 }  // namespace testing
 
 }  // namespace platform::files

@@ -9,7 +9,9 @@
 namespace platform::files::detail {
 namespace {
 
-unsigned char up(char c) { return upperCase(static_cast<unsigned char>(c)); }
+unsigned char up(char c) {
+    return upperCase(static_cast<unsigned char>(c));
+}
 
 bool matchFrom(const std::string& p, const std::string& n) {
     size_t pi = 0, ni = 0, star = std::string::npos, resume = 0;

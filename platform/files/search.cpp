@@ -131,6 +131,8 @@ int findNext(SearchRec& rec) {
     return searchOk;
 }
 
-void findClose(SearchRec& rec) { rec.findHandle.reset(); }
+void findClose(SearchRec& rec) {
+    rec.findHandle.reset();
+}
 
 }  // namespace platform::files

@@ -1,6 +1,7 @@
 #include "platform/shell/shell.h"
 
 #include <fcntl.h>
+#include <linux/close_range.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -9,7 +10,6 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <linux/close_range.h>
 
 #include "platform/files/files.h"
 
@@ -50,14 +50,16 @@ bool isWebAddress(const std::string& s) {
     size_t colon = s.find("://");
     if (colon != std::string::npos && colon > 0) {
         bool letters = true;
-        for (size_t i = 0; i < colon; ++i) letters = letters && isalpha(static_cast<unsigned char>(s[i]));
+        for (size_t i = 0; i < colon; ++i)
+            letters = letters && isalpha(static_cast<unsigned char>(s[i]));
         if (letters) return true;
     }
     return startsWithNoCase(s, "www.") || startsWithNoCase(s, "mailto:");
 }
 
 // In the grandchild, between fork and exec: only async-signal-safe calls.
-[[noreturn]] void becomeChild(const char* path, char* const argv[], const char* dir, int errorPipe) {
+[[noreturn]] void becomeChild(const char* path, char* const argv[], const char* dir,
+                              int errorPipe) {
     setsid();  // its own session: the user's Ctrl+C to us does not reach it
     sigset_t none;
     sigemptyset(&none);
@@ -93,8 +95,8 @@ int spawn(const std::string& path, const std::vector<std::string>& args, const s
     pid_t middle = fork();
     if (middle == 0) {
         pid_t child = fork();
-        if (child == 0) becomeChild(path.c_str(), argv.data(), dir.empty() ? nullptr : dir.c_str(),
-                                    pipeFds[1]);
+        if (child == 0)
+            becomeChild(path.c_str(), argv.data(), dir.empty() ? nullptr : dir.c_str(), pipeFds[1]);
         int err = child < 0 ? errno : 0;
         if (err) (void)!write(pipeFds[1], &err, sizeof err);
         _exit(0);

@@ -13,7 +13,7 @@
 #include "platform/files/files_testing.h"
 
 class FilesFolder : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         platform::files::testing::reset();
         char tmpl[] = "/tmp/sonateca-files-XXXXXX";

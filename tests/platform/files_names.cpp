@@ -29,14 +29,14 @@ TEST(FilesText, EveryCodePageByteGoesToUtf8AndBack) {
 
 // Names the code page cannot hold are listed under a stand-in that opens the same file.
 TEST_F(FilesFolder, NamesWithoutACodePageFormOpenByTheirListedName) {
-    make("caf\xC3\xA9.mp3", "utf8");      // café in UTF-8: converts exactly
-    make("caf\xE9.mp3", "latin1");        // café from an old disk: not UTF-8
+    make("caf\xC3\xA9.mp3", "utf8");       // café in UTF-8: converts exactly
+    make("caf\xE9.mp3", "latin1");         // café from an old disk: not UTF-8
     make("\xE2\x98\x85star.mid", "star");  // a character outside the code page
     make("\xE2\x98\x86star.mid", "white");
 
     std::set<std::string> listed = listAll(root);
-    EXPECT_EQ(listed, (std::set<std::string>{"caf\xE9.mp3", "caf\xE9~1.mp3", "_star.mid",
-                                             "_star~1.mid"}));
+    EXPECT_EQ(listed,
+              (std::set<std::string>{"caf\xE9.mp3", "caf\xE9~1.mp3", "_star.mid", "_star~1.mid"}));
     std::set<std::string> contents;
     for (const std::string& name : listed) {
         EXPECT_TRUE(fs::fileExists(root + "/" + name)) << name;
@@ -92,8 +92,10 @@ TEST_F(FilesFolder, FolderTestsAndTheCurrentFolder) {
         bool file, folder;
     };
     const Case cases[] = {
-        {folder, false, true},        {folder + "/", false, true},
-        {folder + "/faixa 1.mid", true, false}, {folder + "/faixa 2.mid", false, false},
+        {folder, false, true},
+        {folder + "/", false, true},
+        {folder + "/faixa 1.mid", true, false},
+        {folder + "/faixa 2.mid", false, false},
         {"", false, false},
     };
     for (const Case& c : cases) {

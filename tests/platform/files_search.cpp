@@ -18,7 +18,8 @@ struct Found {
     int32_t time;
 };
 
-std::map<std::string, Found> search(const std::string& pattern, uint32_t attr, int* first = nullptr) {
+std::map<std::string, Found> search(const std::string& pattern, uint32_t attr,
+                                    int* first = nullptr) {
     std::map<std::string, Found> found;
     fs::SearchRec rec;
     int r = fs::findFirst(pattern, attr, rec);
@@ -49,8 +50,9 @@ TEST_F(FilesFolder, PatternsMatchLikeTheRunTimeWithoutRegardToCase) {
         std::set<std::string> expected;
     };
     const Case cases[] = {
-        {"*.*", {"musica", "Musica.MID", "mus.mp3", "a.txt", "a.tar.gz", "ab.txt", "x.midi",
-                 "\xC1rvore.mid", "arvore.mid"}},
+        {"*.*",
+         {"musica", "Musica.MID", "mus.mp3", "a.txt", "a.tar.gz", "ab.txt", "x.midi",
+          "\xC1rvore.mid", "arvore.mid"}},
         {"mus*.*", {"musica", "Musica.MID", "mus.mp3"}},
         {"a.t*", {"a.txt", "a.tar.gz"}},
         {"*.mid*", {"Musica.MID", "x.midi", "\xC1rvore.mid", "arvore.mid"}},
@@ -81,8 +83,8 @@ TEST_F(FilesFolder, AttributeMaskLeavesOutFoldersHiddenAndSpecialEntries) {
     EXPECT_EQ(plain["locked.txt"].attr, fs::faArchive | fs::faReadOnly);
 
     auto all = search(root + "/*", fs::faDirectory | fs::faHidden | fs::faSysFile);
-    EXPECT_EQ(names(all), (std::set<std::string>{".", "..", ".hidden", "Pasta", "broken", "locked.txt",
-                                                  "pipe", "song.mp3"}));
+    EXPECT_EQ(names(all), (std::set<std::string>{".", "..", ".hidden", "Pasta", "broken",
+                                                 "locked.txt", "pipe", "song.mp3"}));
     EXPECT_EQ(all["Pasta"].attr, fs::faDirectory);
     EXPECT_EQ(all[".."].attr, fs::faDirectory);
     EXPECT_EQ(all[".hidden"].attr, fs::faArchive | fs::faHidden);
@@ -95,9 +97,9 @@ TEST_F(FilesFolder, TimeIsPackedDosDateAndTime) {
     tm when{};
     when.tm_year = 2024 - 1900, when.tm_mon = 2, when.tm_mday = 15;
     when.tm_hour = 13, when.tm_min = 30, when.tm_sec = 41, when.tm_isdst = -1;
-    std::filesystem::last_write_time(
-        root + "/old.mid", std::filesystem::file_time_type::clock::from_sys(
-                               std::chrono::system_clock::from_time_t(mktime(&when))));
+    std::filesystem::last_write_time(root + "/old.mid",
+                                     std::filesystem::file_time_type::clock::from_sys(
+                                         std::chrono::system_clock::from_time_t(mktime(&when))));
     int32_t t = search(root + "/old.mid", fs::faArchive)["old.mid"].time;
     EXPECT_EQ(t, ((44 << 9 | 3 << 5 | 15) << 16) | (13 << 11 | 30 << 5 | 20));
 }

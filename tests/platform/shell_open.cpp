@@ -20,7 +20,7 @@ using platform::shell::shellOpen;
 
 // What started programs write to standard output, read until every one of them has ended.
 class Output {
-public:
+  public:
     Output() {
         int fds[2];
         EXPECT_EQ(pipe2(fds, O_CLOEXEC), 0);
@@ -41,7 +41,7 @@ public:
         return out;
     }
 
-private:
+  private:
     int saved_ = -1, reader_ = -1;
 };
 
@@ -49,7 +49,7 @@ private:
 const char* echoScript = "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\"\npwd -P\n";
 
 class ShellOpen : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char tmpl[] = "/tmp/sonateca-shell-XXXXXX";
         root = mkdtemp(tmpl);
@@ -80,8 +80,9 @@ protected:
     }
     // xdg-open with no desktop and no display hands everything to $BROWSER.
     void openerRunsEcho() {
-        for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "XDG_CURRENT_DESKTOP", "DESKTOP_SESSION",
-                              "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID", "MATE_DESKTOP_SESSION_ID"})
+        for (const char* v :
+             {"DISPLAY", "WAYLAND_DISPLAY", "XDG_CURRENT_DESKTOP", "DESKTOP_SESSION",
+              "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID", "MATE_DESKTOP_SESSION_ID"})
             setEnv(v, nullptr);
         setEnv("BROWSER", (root + "/eco.sh").c_str());  // the opener splits it at blanks
     }
@@ -97,14 +98,19 @@ protected:
 };
 
 TEST_F(ShellOpen, ArgumentsReachTheProgramExactlyAndRunNothingElse) {
-    const std::vector<std::string> args = {
-        "a.txt;touch PWNED", "$(touch PWNED)", "`touch PWNED`", "x && touch PWNED | cat > PWNED2",
-        "'\"\\", "", "a\xE7\xE3o"};
+    const std::vector<std::string> args = {"a.txt;touch PWNED",
+                                           "$(touch PWNED)",
+                                           "`touch PWNED`",
+                                           "x && touch PWNED | cat > PWNED2",
+                                           "'\"\\",
+                                           "",
+                                           "a\xE7\xE3o"};
     Output out;
     EXPECT_TRUE(shellOpen("eco.sh", args, folder));
-    EXPECT_EQ(out.collect(), "7\na.txt;touch PWNED\n$(touch PWNED)\n`touch PWNED`\n"
-                             "x && touch PWNED | cat > PWNED2\n'\"\\\n\na\xC3\xA7\xC3\xA3o\n" +
-                                 diskFolder + "\n");
+    EXPECT_EQ(out.collect(),
+              "7\na.txt;touch PWNED\n$(touch PWNED)\n`touch PWNED`\n"
+              "x && touch PWNED | cat > PWNED2\n'\"\\\n\na\xC3\xA7\xC3\xA3o\n" +
+                  diskFolder + "\n");
     EXPECT_TRUE(nothingElseRan());
     // Nothing of ours is left to reap: the program ran as a grandchild.
     EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
@@ -129,12 +135,13 @@ TEST_F(ShellOpen, DocumentsAndWebAddressesGoToTheDesktopOpener) {
         std::string file, expected;
     };
     const Case cases[] = {
-        {"nota;touch PWNED.txt", "1\n" + diskFolder + "/nota;touch PWNED.txt\n" + diskFolder + "\n"},
+        {"nota;touch PWNED.txt",
+         "1\n" + diskFolder + "/nota;touch PWNED.txt\n" + diskFolder + "\n"},
         {"dados.txt", "1\n" + diskFolder + "/dados.txt\n" + diskFolder + "\n"},
         {"www.exemplo.com.br/?q=$(touch PWNED)",
          "1\nhttp://www.exemplo.com.br/?q=$(touch PWNED)\n" + diskFolder + "\n"},
-        {"https://exemplo.com.br/a\xE7\xE3o", "1\nhttps://exemplo.com.br/a\xC3\xA7\xC3\xA3o\n" +
-                                                  diskFolder + "\n"},
+        {"https://exemplo.com.br/a\xE7\xE3o",
+         "1\nhttps://exemplo.com.br/a\xC3\xA7\xC3\xA3o\n" + diskFolder + "\n"},
     };
     for (const Case& c : cases) {
         Output out;
