@@ -41,11 +41,11 @@ void fadeEdges(Samples& s, int fadeIn, int fadeOut) {
         s[n - 1 - i] *= 0.5f - 0.5f * std::cos(M_PI * i / fadeOut);
 }
 
-std::vector<uint8_t> toUnsigned8(const Samples& s, float gain) {
+std::vector<uint8_t> toUnsigned8(const Samples& s, float gain, bool limit) {
     // Loud passages get less gain rather than flat-topped peaks.
     float peak = 0;
     for (float v : s) peak = std::max(peak, std::fabs(v));
-    if (peak * gain > 0.97f) gain = 0.97f / peak;
+    if (limit && peak * gain > 0.97f) gain = 0.97f / peak;
     std::vector<uint8_t> out(s.size());
     for (size_t i = 0; i < s.size(); ++i) {
         float v = std::clamp(s[i] * gain, -1.0f, 1.0f);

@@ -15,8 +15,9 @@ Samples halveRate(const std::vector<short>& in);
 Samples trimSilence(const Samples& in, int keep);
 // Short raised-cosine fades so a sound never starts or stops on a step.
 void fadeEdges(Samples& s, int fadeIn, int fadeOut);
-// 8-bit unsigned, 128 = silence; gain applied, peaks clamped.
-std::vector<uint8_t> toUnsigned8(const Samples& s, float gain);
+// 8-bit unsigned, 128 = silence. With `limit` the gain is lowered for a loud sound so
+// that no peak is flattened; without it every sound gets the same gain (diphones must match).
+std::vector<uint8_t> toUnsigned8(const Samples& s, float gain, bool limit = true);
 // 44-byte header, PCM 8-bit mono 11,025 Hz.
 bool writeWave(const std::string& path, const std::vector<uint8_t>& data);
 // The gain we give every spoken sound, so letters, words and diphones match in level.
