@@ -17,7 +17,8 @@ struct ToneState {
     bool playing = false;
     uint8_t silence = 0;
 };
-ToneState state;
+// Never destroyed: the audio thread may still read it while the process ends.
+ToneState& state = *new ToneState;
 
 uint32_t le32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
 uint16_t le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
@@ -121,6 +122,14 @@ void stopSound() {
     SDL_UnlockAudioDevice(state.device);
     // Paused, the device goes on producing silence, so the next tone starts at once.
     SDL_PauseAudioDevice(state.device, 1);
+}
+
+void closeSoundDevice() {
+    if (!state.device) return;
+    SDL_CloseAudioDevice(state.device);
+    state.device = 0;
+    state.data.clear();
+    state.playing = false;
 }
 
 bool soundPlaying() {
