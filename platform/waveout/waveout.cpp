@@ -135,7 +135,8 @@ int waveOutOpen(WaveOut* out, const PcmFormat& format, Window target) {
     device.target = target;
     device.blockAlign = static_cast<uint16_t>(format.channels * (format.bitsPerSample / 8));
     device.bytesPerSec = format.samplesPerSec * device.blockAlign;
-    device.tailMs = kTailChunks * static_cast<int>(have.samples * 1000u / static_cast<uint32_t>(have.freq));
+    device.tailMs =
+        kTailChunks * static_cast<int>(have.samples * 1000u / static_cast<uint32_t>(have.freq));
     device.chunkFrames = have.samples;
     device.written = 0;
     device.pending.clear();
@@ -201,12 +202,24 @@ int waveOutClose(WaveOut d) {
 
 namespace waveout_testing {
 
-const std::vector<PcmFormat>& openLog() { return opened; }
-void clearOpenLog() { opened.clear(); }
-bool deviceOpen() { return device.open; }
-uint64_t bytesWritten() { return device.open ? device.written : 0; }
-uint64_t bytesPlayed() { return device.open ? device.consumed() : 0; }
-uint32_t chunkFrames() { return device.open ? device.chunkFrames : 0; }
+const std::vector<PcmFormat>& openLog() {
+    return opened;
+}
+void clearOpenLog() {
+    opened.clear();
+}
+bool deviceOpen() {
+    return device.open;
+}
+uint64_t bytesWritten() {
+    return device.open ? device.written : 0;
+}
+uint64_t bytesPlayed() {
+    return device.open ? device.consumed() : 0;
+}
+uint32_t chunkFrames() {
+    return device.open ? device.chunkFrames : 0;
+}
 
 }  // namespace waveout_testing
 }  // namespace platform

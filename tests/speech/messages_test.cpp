@@ -40,7 +40,7 @@ struct KeyWhenPlaying : platform::PumpSource {
 };
 
 class MessagesTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         TlCrt::testing::reset();
         tlwav::testing::reset();

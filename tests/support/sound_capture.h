@@ -18,9 +18,19 @@ namespace sound_test {
 
 using Bytes = std::vector<uint8_t>;
 
+// The headless drivers, also for runs outside ctest (the test listing, a plain run): the console
+// may open its window even while the program ends.
+inline bool useHeadlessDrivers() {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_RENDER_DRIVER", "software", 0);
+    setenv("SDL_AUDIODRIVER", "disk", 0);
+    return true;
+}
+inline const bool headless = useHeadlessDrivers();
+
 // A temporary folder for a test's files; the disk driver writes into capture.raw in it.
 class SoundCapture {
-public:
+  public:
     explicit SoundCapture(const char* chunkDelayMs = "1") {
         char pattern[] = "/tmp/sonateca-sound-XXXXXX";
         dir_ = mkdtemp(pattern);
@@ -42,7 +52,7 @@ public:
         return Bytes(std::istreambuf_iterator<char>(in), {});
     }
 
-private:
+  private:
     std::filesystem::path dir_;
 };
 
@@ -64,7 +74,9 @@ inline void put32(Bytes& v, uint32_t x) {
     put16(v, x & 0xFFFF);
     put16(v, x >> 16);
 }
-inline void putId(Bytes& v, const char* id) { v.insert(v.end(), id, id + 4); }
+inline void putId(Bytes& v, const char* id) {
+    for (int i = 0; i < 4; ++i) v.push_back(static_cast<uint8_t>(id[i]));
+}
 
 inline Bytes formatRecord(uint32_t rate, uint16_t bits, uint16_t channels) {
     Bytes r;
@@ -97,7 +109,8 @@ inline Bytes waveImage(const Bytes& samples, uint32_t rate, uint16_t bits = 8,
 
 inline void writeFile(const std::string& path, const Bytes& bytes) {
     std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 }
 
 // n 8-bit samples that never touch the silence value 128, starting at `first`.

@@ -47,7 +47,9 @@ struct ReleaseLater : platform::PumpSource {
         platform::removePumpSource(this);
         platform::releaseAudioDevice(this);
     }
-    int msUntilDue() override { return released ? -1 : std::max(0, 250 - int(SDL_GetTicks() - start)); }
+    int msUntilDue() override {
+        return released ? -1 : std::max(0, 250 - int(SDL_GetTicks() - start));
+    }
     void service() override {
         released = true;
         platform::releaseAudioDevice(this);
@@ -57,7 +59,7 @@ struct ReleaseLater : platform::PumpSource {
 };
 
 class TlwavPlayTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         TlCrt::testing::reset();
         tlwav::testing::reset();
@@ -190,9 +192,10 @@ TEST_F(TlwavPlayTest, FilesThatCannotBePlayed) {
         const char* name;
         Bytes bytes;
     };
-    for (const Case& c : {Case{"no fmt first", noFmt}, Case{"no data", noData},
-                          Case{"chunk past the end", pastEnd}, Case{"short record", shortRecord},
-                          Case{"short file", Bytes{'R', 'I', 'F', 'F', 0}}, Case{"empty", Bytes{}}}) {
+    for (const Case& c :
+         {Case{"no fmt first", noFmt}, Case{"no data", noData}, Case{"chunk past the end", pastEnd},
+          Case{"short record", shortRecord}, Case{"short file", Bytes{'R', 'I', 'F', 'F', 0}},
+          Case{"empty", Bytes{}}}) {
         // An earlier sound is still playing: the refusal waits for its end.
         Bytes earlier = sound_test::tone8(4000);
         ASSERT_EQ(tlwav::playWaveBuffer(earlier.data(), 4000, 44100, 8, 1), 0);
@@ -221,7 +224,7 @@ TEST_F(TlwavPlayTest, IdentifiersInAnyCaseAndOddLayoutsAreAccepted) {
     Bytes record = sound_test::formatRecord(44100, 8, 1);
     record.resize(70000, 0);  // a format record bigger than the file buffer
     appendChunk(v, "FMT ", record);
-    appendChunk(v, "LIST", Bytes(3, 7));  // odd length, no pad byte
+    appendChunk(v, "LIST", Bytes(3, 7));       // odd length, no pad byte
     appendChunk(v, "junk", Bytes(100000, 9));  // bigger than the file buffer
     appendChunk(v, "Data", samples);
     EXPECT_EQ(tlwav::playWaveFile(file("odd.wav", v)), 0);
@@ -239,7 +242,8 @@ TEST_F(TlwavPlayTest, RaisedRateAndCutPeriods) {
     tlwav::waveCutPeriods = true;
     Bytes sixteen;
     for (int i = 0; i < 600; ++i) sound_test::put16(sixteen, static_cast<uint16_t>(i * 50));
-    EXPECT_EQ(tlwav::playWaveFile(file("m16.wav", sound_test::waveImage(sixteen, 44100, 16, 1))), 0);
+    EXPECT_EQ(tlwav::playWaveFile(file("m16.wav", sound_test::waveImage(sixteen, 44100, 16, 1))),
+              0);
     EXPECT_EQ(wt::openLog().back().bitsPerSample, 8);
     Bytes high;  // under 1,000 samples: converted, not shortened
     for (int i = 0; i < 600; ++i) high.push_back(static_cast<uint8_t>(((i * 50) >> 8) ^ 0x80));
