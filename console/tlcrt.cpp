@@ -30,7 +30,7 @@ namespace {
 // closeConsole) the window stays as it is, marked as finished, until the process is gone.
 void endOfProgram() {
     if (state.ending) return;
-    // Ending first: the flush must not open the window while the process is being torn down.
+    // From here on nothing pumps or opens the window: what is left is only shown.
     state.ending = true;
     flushOutputAtEnd();
     if (state.created && platform::isWindow(consoleWindow)) {

@@ -17,7 +17,8 @@ struct ToneState {
     bool playing = false;
     uint8_t silence = 0;
 };
-ToneState state;
+// Never destroyed: the audio thread may still read it while the process ends.
+ToneState& state = *new ToneState;
 
 uint32_t le32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
 uint16_t le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
