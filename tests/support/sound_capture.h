@@ -1,6 +1,6 @@
 // For tests: what reached the sound device (SDL's disk driver writes it to a file), and small
-// WAVE files to play. The device rewrites the file each time it opens, so read it after a sound
-// and before the next one of another format.
+// WAVE files to play. Reading the capture really closes the device, which finishes the file; the
+// next sound opens it again and the file starts anew.
 #pragma once
 
 #include <stdlib.h>
@@ -13,6 +13,8 @@
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include "platform/waveout/waveout_testing.h"
 
 namespace sound_test {
 
@@ -32,6 +34,8 @@ inline const bool headless = useHeadlessDrivers();
 class SoundCapture {
   public:
     explicit SoundCapture(const char* chunkDelayMs = "1") {
+        // A device kept from an earlier test would go on writing to that test's file.
+        platform::waveout_testing::closeIdleDevice();
         char pattern[] = "/tmp/sonateca-sound-XXXXXX";
         dir_ = mkdtemp(pattern);
         setenv("SDL_AUDIODRIVER", "disk", 1);
@@ -48,6 +52,7 @@ class SoundCapture {
     std::string path(const std::string& name) const { return (dir_ / name).string(); }
     bool captured() const { return std::filesystem::exists(dir_ / "capture.raw"); }
     Bytes bytes() const {
+        platform::waveout_testing::closeIdleDevice();
         std::ifstream in(dir_ / "capture.raw", std::ios::binary);
         return Bytes(std::istreambuf_iterator<char>(in), {});
     }
