@@ -92,12 +92,12 @@ TEST_F(MessagesTest, MessageCodesFindTheirFolders) {
 }
 
 TEST_F(MessagesTest, SpellingStopsAtTheFirstKeyAndLeavesIt) {
-    record("letters/_97.wav", 1);
-    record("letters/_98.wav", 30);
+    Bytes a = record("letters/_97.wav", 1);
+    Bytes b = record("letters/_98.wav", 30);
     Bytes c = record("letters/_99.wav", 60);
     tlwin::spellText("abc");
     EXPECT_EQ(wt::openLog().size(), 3u);
-    EXPECT_TRUE(sound_test::contains(capture.bytes(), c));
+    EXPECT_TRUE(sound_test::containsInOrder(capture.bytes(), {a, b, c}));
 
     wt::clearOpenLog();
     KeyWhenPlaying key;
@@ -185,15 +185,15 @@ TEST_F(MessagesTest, MakeWaveHeaderWritesTheFixedTemplate) {
 }
 
 TEST_F(MessagesTest, DialTonesKeepTheirPitch) {
-    record("letters/dtmf_1.wav", 1, 300);
-    record("letters/dtmf_X.wav", 30, 300);
+    Bytes one = record("letters/dtmf_1.wav", 1, 300);
+    Bytes star = record("letters/dtmf_X.wav", 30, 300);
     Bytes hash = record("letters/dtmf_#.wav", 60, 300);
     tlwav::waveRaiseRate = true;
     tlwin::playDialTones("1a*#");
     EXPECT_TRUE(tlwav::waveRaiseRate);
     ASSERT_EQ(wt::openLog().size(), 3u);
     for (const auto& f : wt::openLog()) EXPECT_EQ(f.samplesPerSec, 11025u);
-    EXPECT_TRUE(sound_test::contains(capture.bytes(), hash));
+    EXPECT_TRUE(sound_test::containsInOrder(capture.bytes(), {one, star, hash}));
 }
 
 TEST_F(MessagesTest, SoundImagesPlayToTheirEnd) {

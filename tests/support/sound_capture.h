@@ -66,6 +66,17 @@ inline bool contains(const Bytes& haystack, const Bytes& needle) {
            haystack.end();
 }
 
+// Each needle found after the one before it.
+inline bool containsInOrder(const Bytes& haystack, const std::vector<Bytes>& needles) {
+    auto from = haystack.begin();
+    for (const Bytes& n : needles) {
+        from = std::search(from, haystack.end(), n.begin(), n.end());
+        if (from == haystack.end()) return false;
+        from += static_cast<std::ptrdiff_t>(n.size());
+    }
+    return true;
+}
+
 inline size_t countNot(const Bytes& bytes, uint8_t silence) {
     return static_cast<size_t>(
         std::count_if(bytes.begin(), bytes.end(), [&](uint8_t b) { return b != silence; }));

@@ -10,6 +10,7 @@
 #include "platform/waveout/waveout_testing.h"
 #include "support/sound_capture.h"
 #include "synth/tlwav.h"
+#include "synth/tlwav_steps.h"
 #include "synth/tlwav_testing.h"
 
 namespace {
@@ -290,6 +291,27 @@ TEST_F(TlwavPlayTest, ADeviceInUseIsTriedAgain) {
     EXPECT_TRUE(other.released);
     EXPECT_TRUE(tlwav::testing::deviceOpen());
     waitForEnd();
+}
+
+TEST_F(TlwavPlayTest, APieceWithNoFreeBufferIsGivenUpAfterTwoSeconds) {
+    // Slow chunks: none of the four buffers comes back in time.
+    setenv("SDL_DISKAUDIODELAY", "150", 1);
+    ASSERT_EQ(tlwav::selectWaveFormat(11025, 8, 1), 0);
+    Bytes piece = sound_test::tone8(65534);
+    for (int i = 1; i <= 4; ++i) ASSERT_TRUE(tlwav::queueWaveChunk(piece.data(), 65534)) << i;
+    EXPECT_EQ(tlwav::testing::queuedCount(), 4);
+    const uint32_t start = SDL_GetTicks();
+    EXPECT_FALSE(tlwav::queueWaveChunk(piece.data(), 65534));
+    EXPECT_GE(SDL_GetTicks() - start, 1900u);
+    EXPECT_EQ(tlwav::testing::queuedCount(), 4);
+    EXPECT_EQ(tlwav::testing::lastBuffer(), 4);
+    tlwav::stopWave();
+    EXPECT_EQ(tlwav::testing::queuedCount(), 0);
+    EXPECT_FALSE(tlwav::testing::deviceOpen());
+    // Without a device a piece is given up at once and nothing stays counted.
+    EXPECT_FALSE(tlwav::queueWaveChunk(piece.data(), 100));
+    EXPECT_EQ(tlwav::testing::queuedCount(), 0);
+    EXPECT_EQ(tlwav::testing::lastBuffer(), 4);
 }
 
 TEST_F(TlwavPlayTest, WithoutASoundDeviceTheProgramGoesOnSilently) {
