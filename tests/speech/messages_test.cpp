@@ -137,6 +137,7 @@ TEST_F(MessagesTest, TheBeepIsItsTriangleAndThrowsAwayTypeAhead) {
     beep[511] = 128;
     Bytes got = capture.bytes();
     EXPECT_TRUE(sound_test::contains(got, beep));
+    sound_test::keepCapture("beep", got, 11025);
     ASSERT_EQ(wt::openLog().size(), 1u);
     EXPECT_EQ(wt::openLog()[0].samplesPerSec, 11025u);
     EXPECT_EQ(wt::openLog()[0].bitsPerSample, 8);
@@ -157,7 +158,9 @@ TEST_F(MessagesTest, TheClickIsTheSameNoiseEveryTimeAndNeverCut) {
     EXPECT_TRUE(tlwav::waveCutPeriods);
     EXPECT_TRUE(sound_test::contains(capture.bytes(), samples));
     tlwin::clickSound();
-    EXPECT_TRUE(sound_test::contains(capture.bytes(), samples));
+    Bytes got = capture.bytes();
+    EXPECT_TRUE(sound_test::contains(got, samples));
+    sound_test::keepCapture("click", got, 11025);
     Bytes header(image, image + 44);
     Bytes expected(44);
     tlwin::makeWaveHeader(expected.data(), 256, 11025, 8, 1);
@@ -193,7 +196,9 @@ TEST_F(MessagesTest, DialTonesKeepTheirPitch) {
     EXPECT_TRUE(tlwav::waveRaiseRate);
     ASSERT_EQ(wt::openLog().size(), 3u);
     for (const auto& f : wt::openLog()) EXPECT_EQ(f.samplesPerSec, 11025u);
-    EXPECT_TRUE(sound_test::containsInOrder(capture.bytes(), {one, star, hash}));
+    Bytes got = capture.bytes();
+    EXPECT_TRUE(sound_test::containsInOrder(got, {one, star, hash}));
+    sound_test::keepCapture("dial_tones", got, 11025);
 }
 
 TEST_F(MessagesTest, SoundImagesPlayToTheirEnd) {

@@ -136,4 +136,17 @@ inline Bytes tone8(size_t n, uint8_t first = 1, uint8_t span = 100) {
     return v;
 }
 
+// Keeps what the device got as a WAVE file under the build folder, for listening to it.
+inline void keepCapture(const std::string& name, const Bytes& raw, uint32_t rate, uint16_t bits = 8,
+                        uint16_t channels = 1) {
+#ifdef SONATECA_BINARY_DIR
+    const std::filesystem::path dir = std::filesystem::path(SONATECA_BINARY_DIR) / "captures";
+    std::error_code ignored;
+    std::filesystem::create_directories(dir, ignored);
+    writeFile((dir / (name + ".wav")).string(), waveImage(raw, rate, bits, channels));
+#else
+    (void)name, (void)raw, (void)rate, (void)bits, (void)channels;
+#endif
+}
+
 }  // namespace sound_test

@@ -98,7 +98,9 @@ TEST_F(TlwavPlayTest, SamplesOfAFileReachTheDeviceUnchanged) {
     for (int i = 0; i < 4000; ++i) sound_test::put16(stereo, static_cast<uint16_t>(i * 37 + 5));
     EXPECT_EQ(tlwav::playWaveFile(file("s.wav", sound_test::waveImage(stereo, 44100, 16, 2))), 0);
     EXPECT_FALSE(tlwav::testing::deviceOpen());
-    EXPECT_TRUE(sound_test::contains(capture.bytes(), stereo));
+    Bytes got = capture.bytes();
+    EXPECT_TRUE(sound_test::contains(got, stereo));
+    sound_test::keepCapture("played_file_16bit_stereo", got, 44100, 16, 2);
 
     Bytes mono = sound_test::tone8(3000);
     EXPECT_EQ(tlwav::playWaveFile(file("m.wav", sound_test::waveImage(mono, 44100))), 0);
@@ -136,6 +138,14 @@ TEST_F(TlwavPlayTest, AShortPieceFillsTheMinimumBufferWithSilence) {
     Bytes expected(samples.begin(), samples.begin() + 99);
     expected.resize(256, 128);
     EXPECT_TRUE(sound_test::contains(capture.bytes(), expected));
+
+    // Other formats are padded with their own silence, and keep their last sample.
+    ASSERT_EQ(tlwav::playWaveBuffer(samples.data(), 100, 11025, 16, 1), 0);
+    data = tlwav::testing::poolData(2);
+    EXPECT_EQ(tlwav::testing::poolHeader(2).dwBufferLength, 256u);
+    EXPECT_TRUE(std::equal(samples.begin(), samples.end(), data));
+    for (int i = 100; i < 256; ++i) EXPECT_EQ(data[i], 0) << i;
+    waitForEnd();
 }
 
 TEST_F(TlwavPlayTest, AKeyAlreadyWaitingPlaysNothingAndStaysQueued) {
@@ -158,7 +168,9 @@ TEST_F(TlwavPlayTest, AKeyDuringALongSoundStopsItWithinAChunkAndStaysQueued) {
     EXPECT_FALSE(tlwav::testing::deviceOpen());
     EXPECT_EQ(tlwav::testing::queuedCount(), 0);
     const uint32_t chunk = 512;
-    size_t heard = sound_test::countNot(capture.bytes(), 128);
+    Bytes got = capture.bytes();
+    sound_test::keepCapture("key_cuts_long_sound", got, 11025);
+    size_t heard = sound_test::countNot(got, 128);
     EXPECT_GE(heard, key.playedAtKey);
     EXPECT_LE(heard, key.playedAtKey + chunk);
     ASSERT_TRUE(TlCrt::keyPressed());
