@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <deque>
 #include <vector>
 
@@ -81,6 +82,13 @@ void closeIdle() {
     device.id = 0;
 }
 
+// At the end of the program the device is closed properly, so that it plays (or, for the disk
+// driver, writes) what it still holds.
+void closeAtExit() {
+    if (device.id != 0) SDL_CloseAudioDevice(device.id);
+    device.id = 0;
+}
+
 SDL_AudioSpec wanted(const PcmFormat& format, SDL_AudioFormat sdl) {
     SDL_AudioSpec want{};
     want.freq = static_cast<int>(format.samplesPerSec);
@@ -100,6 +108,8 @@ SDL_AudioDeviceID deviceFor(const SDL_AudioSpec& want) {
     if (device.id != 0 && SDL_GetAudioDeviceStatus(device.id) == SDL_AUDIO_STOPPED) device.id = 0;
     if (device.id != 0 && sameSpec(device.spec, want)) return device.id;
     closeIdle();
+    static const bool closesAtExit = std::atexit(closeAtExit) == 0;
+    (void)closesAtExit;
     device.id = SDL_OpenAudioDevice(nullptr, 0, &want, &device.spec, 0);
     return device.id;
 }
