@@ -326,6 +326,28 @@ TEST_F(TlwavPlayTest, APieceWithNoFreeBufferIsGivenUpAfterTwoSeconds) {
     EXPECT_EQ(tlwav::testing::lastBuffer(), 4);
 }
 
+TEST_F(TlwavPlayTest, ABufferTheDeviceCannotGiveBackHaltsWithItsTextUntilEnter) {
+    Bytes samples = sound_test::tone8(100);
+    ASSERT_EQ(tlwav::playWaveBuffer(samples.data(), 100, 11025, 8, 1), 0);
+    waitForEnd();
+    // A notice for a buffer that is not in the pool is ignored.
+    platform::WaveHeader stranger;
+    stranger.dwUser = 1;
+    tlwav::waveDoneHandler(&stranger);
+    tlwav::waveDoneHandler(nullptr);
+
+    // A late notice for pool buffer 1, with the device already closed.
+    TlCrt::testing::pressKey(SDL_SCANCODE_RETURN);
+    tlwav::waveDoneHandler(const_cast<platform::WaveHeader*>(&tlwav::testing::poolHeader(1)));
+    EXPECT_FALSE(TlCrt::keyPressed());  // the Enter ended the halt
+    const std::string text = "Specified device handle is invalid.";
+    const uint8_t* screen = TlCrt::screenChars();
+    ASSERT_NE(screen, nullptr);
+    std::string firstRow(reinterpret_cast<const char*>(screen), text.size());
+    EXPECT_EQ(firstRow, text);
+    EXPECT_EQ(tlwav::testing::queuedCount(), 0);
+}
+
 TEST_F(TlwavPlayTest, WithoutASoundDeviceTheProgramGoesOnSilently) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
