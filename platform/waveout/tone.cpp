@@ -132,6 +132,14 @@ void stopSound() {
     SDL_PauseAudioDevice(state.device, 1);
 }
 
+void closeSoundDevice() {
+    if (!state.device) return;
+    SDL_CloseAudioDevice(state.device);
+    state.device = 0;
+    state.data.clear();
+    state.playing = false;
+}
+
 bool soundPlaying() {
     if (!state.device) return false;
     SDL_LockAudioDevice(state.device);

@@ -601,7 +601,11 @@ intptr_t dispatchMessage(const Message& m) {
 }
 
 void waitMessage() {
-    serviceDueSources();
+    // Work done for a source counts as something having happened: the caller looks again.
+    if (msUntilNextDue() == 0) {
+        serviceDueSources();
+        return;
+    }
     drainSdl();
     if (!g.queue.empty() || g.quitPending || paintWaiting(nullptr)) return;
     presentAll();
