@@ -24,6 +24,9 @@ bool oneOf(char c, const char* set) { return c != '\0' && std::strchr(set, c); }
 
 bool afterGuQu(int k) { return wordAt(k) == 'u' && oneOf(wordAt(k - 1), "gq"); }
 
+// The u of "que", "gue" is no vowel: "toque", "sangue" stay paroxytones.
+bool silentU(int k) { return afterGuQu(k) && is(wordAt(k + 1), kFront); }
+
 // The vowel before a final i or u: a consonant, or the u of "gu"/"qu", leaves
 // the stress on the i or u ("tatu", "aqui"); a vowel takes it ("pai").
 int afterFinalIU(int k) {
@@ -65,6 +68,7 @@ int step(int st, int k) {
             return kEndsS;
         case kFinalAEO:
             if (oneOf(c, "aeo")) return kStressNext;
+            if (silentU(k)) return kFinalAEO;
             if (oneOf(c, "iu")) return kIUBeforeEnd;
             return kFinalAEO;
         case kIUBeforeEnd:

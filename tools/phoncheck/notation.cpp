@@ -24,6 +24,17 @@ void nasalise(Phone& v) {
 
 bool isVowel(const Phone& p) { return vowelSym(p.sym); }
 
+namespace {
+
+// An unstressed i or u before a vowel is said as a syllable or as a semivowel
+// ("his-tó-ri-a", "his-tó-rya"); for counting syllables it is a semivowel.
+bool glideLike(const Phones& p, std::size_t i) {
+    return !p[i].stressed && (p[i].sym == "i" || p[i].sym == "u") && i + 1 < p.size() &&
+           isVowel(p[i + 1]);
+}
+
+}  // namespace
+
 Phones fromOurs(const std::string& s) {
     Phones out;
     static const char* multi[] = {"tch", "dj", "nh", "lh", "rr"};
@@ -227,7 +238,7 @@ void mergeMidVowels(Phones& p) {
 int stressFromEnd(const Phones& p) {
     int count = 0, stressed = 0;
     for (std::size_t i = p.size(); i-- > 0;)
-        if (isVowel(p[i])) {
+        if (isVowel(p[i]) && !glideLike(p, i)) {
             ++count;
             if (p[i].stressed && !stressed) stressed = count;
         }
