@@ -89,12 +89,17 @@ void markStress() {
     if (s.accentFlag) return;
     if (!(s.vowelCount > 1 || (s.vowelCount == 1 && wordAt(s.length) == 'l'))) return;
     int st = kStart;
-    for (int k = s.length; k >= 0; --k) {
-        // k = 0 is one step past the first letter, so a stress that falls on the
-        // first letter ("ovo", "isto") is still carried out.
+    // The scan runs two steps past the first letter, so that a stress falling on
+    // it ("ovo", "isto", "uva") is still carried out.
+    for (int k = s.length; k >= -1; --k) {
         if (st == kStressNext) return stressAt(k + 1);
         if (st == kStressSecond) return stressAt(k + 2);
-        if (k == 0) return;
+        if (k < 1) {
+            // Nothing stands before a first i or u: it carries the stress itself.
+            if (st != kFinalIU && st != kIUBeforeEnd) return;
+            st = kStressSecond;
+            continue;
+        }
         st = step(st, k);
     }
 }
