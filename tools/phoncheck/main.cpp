@@ -28,7 +28,7 @@ Options:
   --cache FILE       keep espeak-ng's phonemes in FILE and reuse them
   --sample N         check only N words spread evenly over the list
   --show N           print N disagreeing words (ours, then espeak's)
-  --dump FILE        write every disagreeing word to FILE
+  --dump FILE        write every word that disagrees, strictly, to FILE
   --kinds N          print the N most frequent kinds of disagreement
 
 Both sides are brought to one notation: vowels a e e^ i o o^ u (e, o open;
@@ -42,6 +42,10 @@ Then espeak-ng's known faults are normalised:
   - a nasal vowel before m, n or nh and a vowel counts as oral on both sides
     (espeak-ng nasalises "cama" but not "uma");
   - an initial unstressed "es"/"ex" before a consonant is [i], not [e];
+  - a coda l is w on both sides ("sol");
+  - an unstressed i or u next to another vowel counts as the semivowel y or
+    w on both sides: speakers say "his-to-ri-a" and "his-to-rya", "na-vi-o"
+    and "na-viw" (the same holds when counting syllables for the stress);
   - the reduced final a (&) is a; unstressed I/y and U are i and u, or the
     semivowels y and w right after a vowel; t+S and d+Z are tch and dj; l+j
     before a vowel is lh; the taps *, R, r are r; x and h are rr.
@@ -135,6 +139,8 @@ int main(int argc, char** argv) {
         normaliseShared(theirs);
         const bool strictSame = sameSounds(ours, theirs);
         const bool stressSame = stressFromEnd(ours) == stressFromEnd(theirs);
+        if (dump && !(strictSame && stressSame))
+            dump << words[i] << '\t' << show(ours) << '\t' << show(theirs) << '\n';
         mergeMidVowels(ours);
         mergeMidVowels(theirs);
         const bool soundSame = sameSounds(ours, theirs);
@@ -150,7 +156,6 @@ int main(int argc, char** argv) {
             std::printf("%-24s %-32s %s\n", words[i].c_str(), show(ours).c_str(),
                         show(theirs).c_str());
         }
-        if (dump) dump << words[i] << '\t' << show(ours) << '\t' << show(theirs) << '\n';
     }
     const std::size_t n = words.size();
     std::printf("words: %zu\n", n);

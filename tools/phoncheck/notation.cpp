@@ -217,6 +217,18 @@ Phones fromEspeak(const std::string& names) {
 }
 
 void normaliseShared(Phones& p) {
+    // An unstressed i or u next to another vowel is said as a syllable or as a
+    // semivowel ("his-tó-ri-a" or "his-tó-rya", "na-vi-o" or "na-viw").
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        if (p[i].stressed || (p[i].sym != "i" && p[i].sym != "u")) continue;
+        const bool nextVowel = i + 1 < p.size() && isVowel(p[i + 1]);
+        const bool prevVowel = i > 0 && isVowel(p[i - 1]);
+        if (nextVowel || prevVowel) p[i].sym = p[i].sym == "i" ? "y" : "w";
+    }
+    joinAffricatesAndLh(p);
+    for (std::size_t i = 1; i < p.size(); ++i)
+        if (p[i].sym == "l" && isVowel(p[i - 1]) && (isEnd(p, i + 1) || consonantSym(p[i + 1].sym)))
+            p[i].sym = "w";
     for (std::size_t i = 0; i + 2 < p.size(); ++i) {
         const std::string& n = p[i + 1].sym;
         // Vowels before a nasal consonant are nasal or not by speaker and style.
