@@ -9,23 +9,29 @@ namespace tlinter {
 namespace {
 
 enum StressState {
-    kStart = 0,        // skipping final consonants
-    kEndsLNRXZ = 1,    // word ends in l, n, r, x or z
-    kEndsM = 2,        // word ends in m
-    kFinalIU = 3,      // a final i or u was seen
-    kEndsS = 4,        // word ends in s
-    kFinalAEO = 5,     // a final a, e or o was seen
-    kStressNext = 6,   // stress the vowel one place to the right
-    kStressSecond = 7, // stress the vowel two places to the right
-    kIUBeforeEnd = 8,  // an i or u stands before the final vowel
+    kStart = 0,         // skipping final consonants
+    kEndsLNRXZ = 1,     // word ends in l, n, r, x or z
+    kEndsM = 2,         // word ends in m
+    kFinalIU = 3,       // a final i or u was seen
+    kEndsS = 4,         // word ends in s
+    kFinalAEO = 5,      // a final a, e or o was seen
+    kStressNext = 6,    // stress the vowel one place to the right
+    kStressSecond = 7,  // stress the vowel two places to the right
+    kIUBeforeEnd = 8,   // an i or u stands before the final vowel
 };
 
-bool oneOf(char c, const char* set) { return c != '\0' && std::strchr(set, c); }
+bool oneOf(char c, const char* set) {
+    return c != '\0' && std::strchr(set, c);
+}
 
-bool afterGuQu(int k) { return wordAt(k) == 'u' && oneOf(wordAt(k - 1), "gq"); }
+bool afterGuQu(int k) {
+    return wordAt(k) == 'u' && oneOf(wordAt(k - 1), "gq");
+}
 
 // The u of "que", "gue" is no vowel: "toque", "sangue" stay paroxytones.
-bool silentU(int k) { return afterGuQu(k) && is(wordAt(k + 1), kFront); }
+bool silentU(int k) {
+    return afterGuQu(k) && is(wordAt(k + 1), kFront);
+}
 
 // The vowel before a final i or u: a consonant, or the u of "gu"/"qu", leaves
 // the stress on the i or u ("tatu", "aqui"); a vowel takes it ("pai").

@@ -9,7 +9,9 @@
 
 namespace tlinter_fixture {
 
-inline void fresh() { tlinter::testing::reset(); }
+inline void fresh() {
+    tlinter::testing::reset();
+}
 
 // Writes `text` to a fresh file in the temporary folder and returns its path.
 inline std::string writeFile(const std::string& name, const std::string& text) {

@@ -24,24 +24,21 @@ TEST_P(PrepareText, Spells) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PrepareText,
-    ::testing::Values(PrepareCase{"Washington", "uashington"},
-                      PrepareCase{"a W b", "a W b"},       // a lone W stays
-                      PrepareCase{"Yara y", "iara y"},     // a lone y stays
-                      PrepareCase{"kiwi", "kiui"},
-                      PrepareCase{"d\xE1gua", "da'gua"},
-                      PrepareCase{"d'\xE1gua", "da'gua"},  // d' is dropped
-                      PrepareCase{"D'\xC1GUA", "Da'GUA"},
-                      PrepareCase{"o'", "o'"},             // other apostrophes stay
-                      PrepareCase{"\xE7\xC7", "ssss"},
-                      PrepareCase{"ma\xE7\xE3", "massa~"},
-                      PrepareCase{"p\xF4r n\xF3s", "po^r no's"},
-                      PrepareCase{"\xFC\xDC\xF1", "uunh"},
-                      PrepareCase{"ling\xFCi\xE7""a", "linguissa"},
-                      PrepareCase{"ag\x81\x9A", "agu\"u\""},
-                      PrepareCase{"30\xB0", "30 \x01 "},   // no spelling: marker
-                      PrepareCase{"a\tb", "a \x01 b"},     // control characters too
-                      PrepareCase{"\xAA\xBA\xA7", " \x01  \x01 \xA7"},
-                      PrepareCase{"\xAB\xBB", "\xAA\xBA"}));
+    ::testing::Values(
+        PrepareCase{"Washington", "uashington"}, PrepareCase{"a W b", "a W b"},  // a lone W stays
+        PrepareCase{"Yara y", "iara y"},                                         // a lone y stays
+        PrepareCase{"kiwi", "kiui"}, PrepareCase{"d\xE1gua", "da'gua"},
+        PrepareCase{"d'\xE1gua", "da'gua"},                           // d' is dropped
+        PrepareCase{"D'\xC1GUA", "Da'GUA"}, PrepareCase{"o'", "o'"},  // other apostrophes stay
+        PrepareCase{"\xE7\xC7", "ssss"}, PrepareCase{"ma\xE7\xE3", "massa~"},
+        PrepareCase{"p\xF4r n\xF3s", "po^r no's"}, PrepareCase{"\xFC\xDC\xF1", "uunh"},
+        PrepareCase{"ling\xFCi\xE7"
+                    "a",
+                    "linguissa"},
+        PrepareCase{"ag\x81\x9A", "agu\"u\""},
+        PrepareCase{"30\xB0", "30 \x01 "},  // no spelling: marker
+        PrepareCase{"a\tb", "a \x01 b"},    // control characters too
+        PrepareCase{"\xAA\xBA\xA7", " \x01  \x01 \xA7"}, PrepareCase{"\xAB\xBB", "\xAA\xBA"}));
 
 TEST(NextWord, SplitsLowersAndFlagsAccents) {
     fresh();

@@ -8,7 +8,9 @@ using namespace tlinter_fixture;
 
 namespace {
 
-const regra* bucket(char first) { return state().buckets[first - bucketBase]; }
+const regra* bucket(char first) {
+    return state().buckets[first - bucketBase];
+}
 
 int chainLength(char first) {
     int n = 0;
@@ -47,21 +49,20 @@ TEST_P(RuleLine, IsCutIntoFields) {
     EXPECT_EQ(r->fonemas, c.fonemas);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RuleLine,
-    ::testing::Values(
-        // every field cut to its limit
-        LineCase{"abcdefg(HIJKLMN)opqrstu=0123456789ABCDEF|x", "abcde", "HIJKL", "opqrs",
-                 "0123456789A"},
-        // a missing closer: the field takes the rest, the later ones are empty
-        LineCase{"(AB=c|d", "", "AB=c|", "", ""},
-        LineCase{"(A)B|C", "", "A", "B|C", ""},
-        // a bar before "=" belongs to the context; after it, to the comment
-        LineCase{"|(R)=rr|honra", "|", "R", "", "rr"},
-        // blanks are kept, the line end is not
-        LineCase{"(A)=a |x\r\n", "", "A", "", "a "},
-        LineCase{"(A)=a \r\n", "", "A", "", "a "},
-        LineCase{" (A)=", " ", "A", "", ""}));
+INSTANTIATE_TEST_SUITE_P(Cases, RuleLine,
+                         ::testing::Values(
+                             // every field cut to its limit
+                             LineCase{"abcdefg(HIJKLMN)opqrstu=0123456789ABCDEF|x", "abcde",
+                                      "HIJKL", "opqrs", "0123456789A"},
+                             // a missing closer: the field takes the rest, the later ones are empty
+                             LineCase{"(AB=c|d", "", "AB=c|", "", ""},
+                             LineCase{"(A)B|C", "", "A", "B|C", ""},
+                             // a bar before "=" belongs to the context; after it, to the comment
+                             LineCase{"|(R)=rr|honra", "|", "R", "", "rr"},
+                             // blanks are kept, the line end is not
+                             LineCase{"(A)=a |x\r\n", "", "A", "", "a "},
+                             LineCase{"(A)=a \r\n", "", "A", "", "a "},
+                             LineCase{" (A)=", " ", "A", "", ""}));
 
 TEST(LoadRules, LinesWithoutAUsableMatchAddNoRule) {
     fresh();
@@ -151,29 +152,28 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ContextCase{"#", "", "ab", true}, ContextCase{"#", "", "a'b", true},
                       ContextCase{"#", "", "cba", false}, ContextCase{"#", "", "ba", false},
                       ContextCase{"C#", "", "caeb", true}, ContextCase{"C#", "", "ceo'b", true},
-                      ContextCase{"C#", "", "ctab", false},
-                      ContextCase{"%", "", "ba", true}, ContextCase{"%", "", "aba", false},
-                      ContextCase{"]", "", "ab", true}, ContextCase{"]", "", "o'b", true},
-                      ContextCase{"]", "", "eb", false}, ContextCase{"]", "", "e'b", false},
-                      ContextCase{"]", "", "ba", false}, ContextCase{"%]", "", "ob", true},
-                      ContextCase{"_", "", "ba", true}, ContextCase{"_", "", "eb", true},
-                      ContextCase{"_", "", "i^b", true}, ContextCase{"_", "", "acba", false},
-                      ContextCase{"%_", "", "ba", true}, ContextCase{"%_", "", "ab", true},
-                      ContextCase{"|", "", "anba", true}, ContextCase{"|", "", "arba", true},
-                      ContextCase{"|", "", "asba", true}, ContextCase{"|", "", "atba", false},
-                      ContextCase{"|", "", "ba", false}, ContextCase{"A", "", "ab", true},
-                      ContextCase{"A", "", "ob", false}, ContextCase{"OA", "", "oab", true}));
+                      ContextCase{"C#", "", "ctab", false}, ContextCase{"%", "", "ba", true},
+                      ContextCase{"%", "", "aba", false}, ContextCase{"]", "", "ab", true},
+                      ContextCase{"]", "", "o'b", true}, ContextCase{"]", "", "eb", false},
+                      ContextCase{"]", "", "e'b", false}, ContextCase{"]", "", "ba", false},
+                      ContextCase{"%]", "", "ob", true}, ContextCase{"_", "", "ba", true},
+                      ContextCase{"_", "", "eb", true}, ContextCase{"_", "", "i^b", true},
+                      ContextCase{"_", "", "acba", false}, ContextCase{"%_", "", "ba", true},
+                      ContextCase{"%_", "", "ab", true}, ContextCase{"|", "", "anba", true},
+                      ContextCase{"|", "", "arba", true}, ContextCase{"|", "", "asba", true},
+                      ContextCase{"|", "", "atba", false}, ContextCase{"|", "", "ba", false},
+                      ContextCase{"A", "", "ab", true}, ContextCase{"A", "", "ob", false},
+                      ContextCase{"OA", "", "oab", true}));
 
 INSTANTIATE_TEST_SUITE_P(
     Right, Context,
     ::testing::Values(ContextCase{"", "#", "ba", true}, ContextCase{"", "#", "bca", false},
                       ContextCase{"", "#", "ab", false}, ContextCase{"", "#C", "baec", true},
                       ContextCase{"", "#C", "ba'c", true}, ContextCase{"", "#C", "bac", true},
-                      ContextCase{"", "#C", "badc", false},
-                      ContextCase{"", "%", "ab", true}, ContextCase{"", "%", "aba", false},
-                      ContextCase{"", "&", "bla", true}, ContextCase{"", "&", "bza", true},
-                      ContextCase{"", "&", "bta", false}, ContextCase{"", "&", "ab", false},
-                      ContextCase{"", "&A", "bma", true},
+                      ContextCase{"", "#C", "badc", false}, ContextCase{"", "%", "ab", true},
+                      ContextCase{"", "%", "aba", false}, ContextCase{"", "&", "bla", true},
+                      ContextCase{"", "&", "bza", true}, ContextCase{"", "&", "bta", false},
+                      ContextCase{"", "&", "ab", false}, ContextCase{"", "&A", "bma", true},
                       ContextCase{"", "*", "bta", true}, ContextCase{"", "*", "bha", true},
                       ContextCase{"", "*", "bra", false}, ContextCase{"", "*", "bla", false},
                       ContextCase{"", "*", "ab", false}, ContextCase{"", "*T", "bta", true},

@@ -21,7 +21,9 @@ struct StressCase {
 
 class MarkStress : public ::testing::TestWithParam<StressCase> {};
 
-TEST_P(MarkStress, StressesTheRightVowel) { EXPECT_EQ(marked(GetParam().word), GetParam().expected); }
+TEST_P(MarkStress, StressesTheRightVowel) {
+    EXPECT_EQ(marked(GetParam().word), GetParam().expected);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Oxytones, MarkStress,
@@ -40,18 +42,19 @@ INSTANTIATE_TEST_SUITE_P(
                       StressCase{"homens", "hOmens"}, StressCase{"falam", "fAlam"},
                       StressCase{"nuvem", "nUvem"}, StressCase{"bom", "bom"}));
 
-INSTANTIATE_TEST_SUITE_P(
-    Diphthongs, MarkStress,
-    ::testing::Values(StressCase{"pai", "pAi"}, StressCase{"comeu", "comEu"},
-                      StressCase{"chapeu", "chapEu"}, StressCase{"heroi", "herOi"},
-                      StressCase{"pais", "pAis"}, StressCase{"caiu", "caIu"}));
+INSTANTIATE_TEST_SUITE_P(Diphthongs, MarkStress,
+                         ::testing::Values(StressCase{"pai", "pAi"}, StressCase{"comeu", "comEu"},
+                                           StressCase{"chapeu", "chapEu"},
+                                           StressCase{"heroi", "herOi"}, StressCase{"pais", "pAis"},
+                                           StressCase{"caiu", "caIu"}));
 
-INSTANTIATE_TEST_SUITE_P(
-    IOrUBeforeTheLastVowel, MarkStress,
-    ::testing::Values(StressCase{"tia", "tIa"}, StressCase{"rua", "rUa"},
-                      StressCase{"saia", "sAia"}, StressCase{"rainha", "raInha"},
-                      StressCase{"moinho", "moInho"}, StressCase{"ruiva", "rUiva"},
-                      StressCase{"arruinar", "arruinAr"}));
+INSTANTIATE_TEST_SUITE_P(IOrUBeforeTheLastVowel, MarkStress,
+                         ::testing::Values(StressCase{"tia", "tIa"}, StressCase{"rua", "rUa"},
+                                           StressCase{"saia", "sAia"},
+                                           StressCase{"rainha", "raInha"},
+                                           StressCase{"moinho", "moInho"},
+                                           StressCase{"ruiva", "rUiva"},
+                                           StressCase{"arruinar", "arruinAr"}));
 
 // The u of gu/qu is no vowel: the stress skips it.
 INSTANTIATE_TEST_SUITE_P(
@@ -64,17 +67,15 @@ INSTANTIATE_TEST_SUITE_P(
                       StressCase{"averigua", "averigUa"}, StressCase{"quase", "quAse"},
                       StressCase{"quis", "quIs"}, StressCase{"que", "que"}));
 
-INSTANTIATE_TEST_SUITE_P(
-    FirstLetter, MarkStress,
-    ::testing::Values(StressCase{"ovo", "Ovo"}, StressCase{"isto", "Isto"},
-                      StressCase{"uva", "Uva"}, StressCase{"ele", "Ele"}));
+INSTANTIATE_TEST_SUITE_P(FirstLetter, MarkStress,
+                         ::testing::Values(StressCase{"ovo", "Ovo"}, StressCase{"isto", "Isto"},
+                                           StressCase{"uva", "Uva"}, StressCase{"ele", "Ele"}));
 
 // No marking: one vowel (unless the word ends in l), or a written accent.
-INSTANTIATE_TEST_SUITE_P(
-    Unmarked, MarkStress,
-    ::testing::Values(StressCase{"mar", "mar"}, StressCase{"sem", "sem"},
-                      StressCase{"cafe'", "cafe'"}, StressCase{"ma~e", "ma~e"},
-                      StressCase{"rj", "rj"}));
+INSTANTIATE_TEST_SUITE_P(Unmarked, MarkStress,
+                         ::testing::Values(StressCase{"mar", "mar"}, StressCase{"sem", "sem"},
+                                           StressCase{"cafe'", "cafe'"}, StressCase{"ma~e", "ma~e"},
+                                           StressCase{"rj", "rj"}));
 
 // The diaeresis is no written accent.
 INSTANTIATE_TEST_SUITE_P(Diaeresis, MarkStress,

@@ -82,15 +82,24 @@ bool parse(int argc, char** argv, Options& o) {
         const bool hasValue = i + 1 < argc;
         if (a == "--help" || a == "-h" || !hasValue) return false;
         const std::string v = argv[++i];
-        if (a == "--list") o.list = v;
-        else if (a == "--rules") o.rules = v;
-        else if (a == "--exceptions") o.exceptions = v;
-        else if (a == "--cache") o.cache = v;
-        else if (a == "--dump") o.dump = v;
-        else if (a == "--sample") o.sample = std::stoul(v);
-        else if (a == "--show") o.show = std::stoul(v);
-        else if (a == "--kinds") o.kinds = std::stoul(v);
-        else return false;
+        if (a == "--list")
+            o.list = v;
+        else if (a == "--rules")
+            o.rules = v;
+        else if (a == "--exceptions")
+            o.exceptions = v;
+        else if (a == "--cache")
+            o.cache = v;
+        else if (a == "--dump")
+            o.dump = v;
+        else if (a == "--sample")
+            o.sample = std::stoul(v);
+        else if (a == "--show")
+            o.show = std::stoul(v);
+        else if (a == "--kinds")
+            o.kinds = std::stoul(v);
+        else
+            return false;
     }
     return true;
 }
@@ -106,7 +115,9 @@ std::vector<std::string> readWords(const Options& o) {
     return some;
 }
 
-double percent(std::size_t n, std::size_t total) { return total ? 100.0 * n / total : 0.0; }
+double percent(std::size_t n, std::size_t total) {
+    return total ? 100.0 * n / total : 0.0;
+}
 
 }  // namespace
 
