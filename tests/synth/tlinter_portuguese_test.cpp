@@ -14,6 +14,10 @@ struct WordCase {
     const char* phonemes;
 };
 
+void PrintTo(const WordCase& c, std::ostream* os) {
+    *os << c.text;
+}
+
 class PortugueseRules : public ::testing::TestWithParam<WordCase> {
   protected:
     static void SetUpTestSuite() {

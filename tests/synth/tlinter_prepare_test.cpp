@@ -15,6 +15,10 @@ struct PrepareCase {
     std::string prepared;
 };
 
+void PrintTo(const PrepareCase& c, std::ostream* os) {
+    *os << c.text;
+}
+
 class PrepareText : public ::testing::TestWithParam<PrepareCase> {};
 
 TEST_P(PrepareText, Spells) {
@@ -58,6 +62,14 @@ TEST(NextWord, SplitsLowersAndFlagsAccents) {
     EXPECT_FALSE(nextWord(prepared, pos));
 }
 
+TEST(NextWord, DAguaIsOneAccentedWord) {
+    fresh();
+    EXPECT_EQ(firstWord(prepareText("d'\xE1gua")), "da'gua");
+    EXPECT_TRUE(state().accentFlag);
+    markStress();
+    EXPECT_EQ(currentWord(), "da'gua");
+}
+
 TEST(NextWord, CarriesTheRestOfAnOverlongWord) {
     fresh();
     const std::string longWord = std::string(maxWordLength, 'b') + "ccc";
@@ -86,6 +98,7 @@ TEST(TranslateText, SpellsConsonantWordsAndSigns) {
     ASSERT_TRUE(loadRulesText("(A)=a|\n(R)=r|\n(J)=j|\n"));
     EXPECT_EQ(translateText("rj"), "[ /_r][ /_j]");
     EXPECT_EQ(translateText("!"), "[ /_!]");
+    EXPECT_EQ(translateText("W"), "[ /_w]");
     EXPECT_EQ(translateText("RJ, ja"), "[ /_r][ /_j][ /_,][j/a]");
     EXPECT_EQ(translateText("30\xB0"), std::string("[ /_3][ /_0][ /_\x01]"));
 }

@@ -35,6 +35,10 @@ struct LineCase {
     std::string antes, foco, depois, fonemas;
 };
 
+void PrintTo(const LineCase& c, std::ostream* os) {
+    *os << c.line;
+}
+
 class RuleLine : public ::testing::TestWithParam<LineCase> {};
 
 TEST_P(RuleLine, IsCutIntoFields) {
@@ -135,6 +139,10 @@ struct ContextCase {
     std::string antes, depois, word;
     bool matches;
 };
+
+void PrintTo(const ContextCase& c, std::ostream* os) {
+    *os << c.antes << "(B)" << c.depois << " on " << c.word;
+}
 
 class Context : public ::testing::TestWithParam<ContextCase> {};
 

@@ -19,6 +19,10 @@ struct StressCase {
     std::string word, expected;
 };
 
+void PrintTo(const StressCase& c, std::ostream* os) {
+    *os << c.word;
+}
+
 class MarkStress : public ::testing::TestWithParam<StressCase> {};
 
 TEST_P(MarkStress, StressesTheRightVowel) {
