@@ -2,6 +2,8 @@
 // typical words: one or two for each kind of rule.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "tlinter_fixture.h"
 
 using namespace tlinter;
@@ -146,6 +148,34 @@ INSTANTIATE_TEST_SUITE_P(Exceptions, PortugueseRules,
                                                     "o",
                                                     "[O /r/g/a~w ]"},
                                            WordCase{"governo", "[g/o^ /v/E^ /r/n/u ]"}));
+
+// A rule standing apart from its letter's group would be silently unreachable.
+TEST(PortugueseRulesFile, EveryRuleIsInItsOwnLettersList) {
+    fresh();
+    ASSERT_TRUE(loadRules(dataFile("regras.rgr")));
+    int rules = 0;
+    for (int b = 0; b < bucketCount; ++b)
+        for (const regra* r = state().buckets[b]; r; r = r->proxima, ++rules)
+            EXPECT_EQ(r->foco[0], static_cast<char>(bucketBase + b))
+                << r->foco << " " << r->fonemas;
+    EXPECT_GT(rules, 100);
+}
+
+// Every exception is a real entry whose alias the rules read without spelling.
+TEST(PortugueseExceptionsFile, EveryAliasIsReadByTheRules) {
+    fresh();
+    ASSERT_TRUE(loadRules(dataFile("regras.rgr")));
+    ASSERT_TRUE(loadExceptions(dataFile("portug.exc")));
+    const std::vector<palavra_alias> entries(
+        state().exceptions.begin() + 1, state().exceptions.begin() + state().exceptionCount + 1);
+    ASSERT_GT(entries.size(), 50u);
+    for (const palavra_alias& e : entries) {
+        EXPECT_FALSE(e.alias.empty()) << e.palavra;
+        const std::string out = translateText(e.palavra);
+        EXPECT_EQ(out.find("/_"), std::string::npos) << e.palavra << " " << out;
+        EXPECT_EQ(out.find('['), out.rfind('[')) << e.palavra << " is not one word";
+    }
+}
 
 TEST(PortugueseText, WordsAndSignsOfAPhrase) {
     fresh();
