@@ -84,6 +84,7 @@ class ShellOpen : public ::testing::Test {
              {"DISPLAY", "WAYLAND_DISPLAY", "XDG_CURRENT_DESKTOP", "DESKTOP_SESSION",
               "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID", "MATE_DESKTOP_SESSION_ID"})
             setEnv(v, nullptr);
+        setEnv("MAILCAPS", "/dev/null");                // no viewer of the system's own steps in
         setEnv("BROWSER", (root + "/eco.sh").c_str());  // the opener splits it at blanks
     }
     bool nothingElseRan() const {
