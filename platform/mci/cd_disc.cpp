@@ -1,0 +1,91 @@
+#include "platform/mci/cd_disc.h"
+
+#include <cdio/cdio.h>
+#include <cdio/logging.h>
+
+#include <filesystem>
+
+namespace platform::mci_detail {
+namespace {
+
+void quietLog(cdio_log_level_t, const char*) {}
+
+}  // namespace
+
+CdDisc::CdDisc(std::string source) : source_(std::move(source)) {
+    cdio_log_set_handler(quietLog);
+    std::error_code error;
+    image_ = !source_.empty() && std::filesystem::is_regular_file(source_, error);
+}
+
+CdDisc::~CdDisc() { release(); }
+
+void CdDisc::release() {
+    if (cdio_ != nullptr) cdio_destroy(cdio_);
+    cdio_ = nullptr;
+    tracks_.clear();
+}
+
+bool CdDisc::load() {
+    release();
+    if (source_.empty() || doorOpen_) return false;
+    cdio_ = cdio_open(source_.c_str(), DRIVER_UNKNOWN);
+    if (cdio_ == nullptr) return false;
+    track_t first = cdio_get_first_track_num(cdio_);
+    track_t count = cdio_get_num_tracks(cdio_);
+    if (first == CDIO_INVALID_TRACK || count == CDIO_INVALID_TRACK || count == 0) {
+        release();
+        return false;
+    }
+    lsn_t base = cdio_get_track_lsn(cdio_, first);
+    for (track_t t = first; t < first + count; ++t) {
+        CdTrack track;
+        track.start = cdio_get_track_lsn(cdio_, t) - base;
+        track.frames = cdio_get_track_sec_count(cdio_, t);
+        track.audio = cdio_get_track_format(cdio_, t) == TRACK_FORMAT_AUDIO;
+        tracks_.push_back(track);
+    }
+    return true;
+}
+
+bool CdDisc::ready() {
+    if (doorOpen_) return false;
+    if (cdio_ == nullptr) return load();
+    if (!image_ && cdio_get_media_changed(cdio_) == 1) return load();
+    return true;
+}
+
+int64_t CdDisc::length() const {
+    if (tracks_.empty()) return 0;
+    return tracks_.back().start + tracks_.back().frames;
+}
+
+int CdDisc::trackAt(int64_t frame) const {
+    int track = 1;
+    for (size_t i = 0; i < tracks_.size(); ++i)
+        if (frame >= tracks_[i].start) track = static_cast<int>(i) + 1;
+    return track;
+}
+
+int64_t CdDisc::audioStart() const {
+    for (const CdTrack& track : tracks_)
+        if (track.audio) return track.start;
+    return 0;
+}
+
+void CdDisc::setDoor(bool open) {
+    release();
+    if (image_) {
+        doorOpen_ = open;
+        return;
+    }
+    if (source_.empty()) return;
+    if (open) {
+        cdio_eject_media_drive(source_.c_str());
+    } else {
+        driver_id_t driver = DRIVER_DEVICE;
+        cdio_close_tray(source_.c_str(), &driver);
+    }
+}
+
+}  // namespace platform::mci_detail

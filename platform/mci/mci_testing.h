@@ -1,0 +1,15 @@
+// For tests: a fresh media layer, and the player options that make tests real and quiet.
+#pragma once
+
+#include <string_view>
+
+namespace platform::mci_testing {
+
+// Closes every device and forgets the options set below.
+void reset();
+// Same form as $SONATECA_MEDIA_OPTIONS: "name=value;name=value"; it replaces that variable.
+// libmpv options by their names ("ao=pcm;ao-pcm-file=/tmp/x.raw"), "fluid:" + a fluidsynth
+// setting for MIDI ("fluid:audio.driver=file;fluid:audio.file.name=/tmp/m.raw").
+void setMediaOptions(std::string_view list);
+
+}  // namespace platform::mci_testing

@@ -1,0 +1,50 @@
+// One libmpv player for one open device. Loads paused, keeps the file at its end
+// (keep-open), and falls back to no sound when there is no sound device.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct mpv_handle;
+
+namespace platform::mci_detail {
+
+using OptionList = std::vector<std::pair<std::string, std::string>>;
+
+// Options for every player: the testing override or $SONATECA_MEDIA_OPTIONS
+// ("name=value;name=value"). Names starting "fluid:" are for the MIDI synthesizer.
+const OptionList& mediaOptions();
+
+class MpvPlayer {
+public:
+    MpvPlayer() = default;
+    MpvPlayer(const MpvPlayer&) = delete;
+    MpvPlayer& operator=(const MpvPlayer&) = delete;
+    ~MpvPlayer();
+
+    // Loads url (UTF-8) paused and waits until it is loaded or has failed.
+    uint32_t open(const std::string& url, const OptionList& extra);
+    bool lost();  // the player went away (its video window was closed)
+
+    void setPaused(bool paused);
+    // Exact seek; position() answers the target until the seek has landed.
+    void seek(double seconds);
+    // Where playing stops by itself; none for the end of the media.
+    void setEnd(std::optional<double> seconds);
+    double position();
+    double duration();
+    bool atEnd();
+
+private:
+    void pump();
+    double number(const char* property);
+
+    mpv_handle* handle_ = nullptr;
+    std::optional<double> pendingSeek_;
+    bool lost_ = false;
+};
+
+}  // namespace platform::mci_detail

@@ -1,0 +1,104 @@
+#include <thread>
+
+#include "mci_support.h"
+
+namespace {
+
+using namespace mcitest;
+using fixtures::waitFor;
+
+class MciFile : public MciTest {
+protected:
+    void SetUp() override {
+        MciTest::SetUp();
+        wav = dir.file("tom.wav");
+        ASSERT_TRUE(fixtures::makeTones(wav, {{2.5, 440}, {2.5, 880}}));
+    }
+    std::string wav;
+};
+
+TEST_F(MciFile, OpensPlaysPausesSeeksAndCloses) {
+    ASSERT_EQ(mci("open " + wav + " alias disp1").code, 0u);
+    EXPECT_NEAR(number("status disp1 length"), 5000, 30);
+    EXPECT_EQ(text("status disp1 mode"), "stopped");
+    EXPECT_EQ(text("info disp1 file"), wav);
+
+    ASSERT_EQ(mci("play disp1 from 1").code, 0u);
+    EXPECT_EQ(text("status disp1 mode"), "playing");
+    ASSERT_TRUE(waitFor([] { return number("status disp1 position") > 300; }));
+
+    ASSERT_EQ(mci("pause disp1").code, 0u);
+    EXPECT_EQ(text("status disp1 mode"), "paused");
+    long held = number("status disp1 position");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(number("status disp1 position"), held);
+
+    EXPECT_EQ(mci("seek disp1 to 0").code, 0u);
+    EXPECT_EQ(number("status disp1 position"), 0);
+    EXPECT_EQ(mci("seek disp1 to end").code, 0u);
+    EXPECT_EQ(number("status disp1 position"), number("status disp1 length"));
+    EXPECT_EQ(mci("seek disp1 to 2500").code, 0u);
+    EXPECT_EQ(number("status disp1 position"), 2500);
+
+    ASSERT_EQ(mci("play disp1").code, 0u);
+    ASSERT_TRUE(waitFor([] { return number("status disp1 position") > 2700; }));
+    ASSERT_EQ(mci("stop disp1").code, 0u);
+    EXPECT_EQ(text("status disp1 mode"), "stopped");
+    EXPECT_GE(number("status disp1 position"), 2700);  // stopping keeps the file and its place
+
+    EXPECT_EQ(mci("close disp1").code, 0u);
+    EXPECT_EQ(mci("status disp1 position").code, platform::MCIERR_INVALID_DEVICE_NAME);
+}
+
+TEST_F(MciFile, PlaysToTheEndAndStopsThere) {
+    ASSERT_EQ(mci("open " + wav + " alias disp1").code, 0u);
+    ASSERT_EQ(mci("play disp1 from 4700").code, 0u);
+    ASSERT_TRUE(waitFor([] { return text("status disp1 mode") == "stopped"; }));
+    EXPECT_EQ(number("status disp1 position"), number("status disp1 length"));
+    // Playing again from the start after the end works (the menu's T does this).
+    ASSERT_EQ(mci("play disp1 from 1").code, 0u);
+    ASSERT_TRUE(waitFor([] { return number("status disp1 position") > 100; }));
+    EXPECT_LT(number("status disp1 position"), 4000);
+}
+
+TEST_F(MciFile, PlayToStopsAtThatPosition) {
+    ASSERT_EQ(mci("open " + wav + " alias disp1").code, 0u);
+    ASSERT_EQ(mci("play disp1 from 0 to 400").code, 0u);
+    ASSERT_TRUE(waitFor([] { return text("status disp1 mode") == "stopped"; }));
+    EXPECT_NEAR(number("status disp1 position"), 400, 30);
+}
+
+// The sound that comes out after a seek is the part of the file that was asked for.
+TEST_F(MciFile, PlayFromAPositionSoundsFromThere) {
+    std::string raw = dir.file("out.raw");
+    platform::mci_testing::setMediaOptions(captured(raw));
+    ASSERT_EQ(mci("open " + wav + " alias disp1").code, 0u);
+    ASSERT_EQ(mci("play disp1 from 2600").code, 0u);
+    ASSERT_TRUE(waitFor([] { return text("status disp1 mode") == "stopped"; }));
+    ASSERT_EQ(mci("close disp1").code, 0u);
+    auto samples = fixtures::leftChannel(fixtures::readBytes(raw));
+    ASSERT_GT(samples.size(), 44100u * 2);
+    EXPECT_LT(samples.size(), 44100u * 3);  // only the 2.4 s after the seek
+    EXPECT_EQ(fixtures::dominantTone(samples, {440, 880}), 880);
+    EXPECT_LT(fixtures::toneStrength(samples, 440), fixtures::toneStrength(samples, 880) / 20);
+}
+
+// File names come in Windows-1252, quoted when they hold blanks, and live on disk as UTF-8.
+TEST_F(MciFile, OpensNamesWithBlanksAndAccents) {
+    std::string utf8 = dir.file("m\xC3\xBAsica nova.ogg");
+    ASSERT_TRUE(fixtures::makeTones(utf8, {{1, 440}}));
+    std::string cp1252 = dir.file("m\xFAsica nova.ogg");
+    EXPECT_EQ(mci("open \"" + cp1252 + "\" alias disp1").code, 0u);
+    EXPECT_EQ(mci("open " + cp1252 + " alias disp2").code, 0u);  // unquoted still opens
+    EXPECT_NEAR(number("status disp2 length"), 1000, 30);
+    EXPECT_EQ(text("info disp1 file"), cp1252);
+}
+
+TEST_F(MciFile, OpensWithoutASoundDevice) {
+    platform::mci_testing::setMediaOptions("ao=alsa;audio-device=alsa/sonateca-none;vo=null");
+    ASSERT_EQ(mci("open " + wav + " alias disp1").code, 0u);
+    ASSERT_EQ(mci("play disp1 from 1").code, 0u);
+    EXPECT_TRUE(waitFor([] { return number("status disp1 position") > 200; }));
+}
+
+}  // namespace
