@@ -62,6 +62,8 @@ public:
         quietLibrary();
         settings_ = new_fluid_settings();
         if (settings_ == nullptr) return MCIERR_HARDWARE;
+        // The library's default gain is far quieter than files played by libmpv.
+        fluid_settings_setnum(settings_, "synth.gain", 0.5);
         bool driverChosen = false;
         for (const auto& [name, value] : mediaOptions()) {
             if (name.rfind("fluid:", 0) != 0) continue;
