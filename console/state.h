@@ -1,0 +1,80 @@
+// Inside TlCrt: the unit's state and the operations its files share.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/tlcrt.h"
+#include "console/testing.h"
+#include "platform/window/window.h"
+
+namespace TlCrt::detail {
+
+struct ConsoleState {
+    // Screen buffer and cursor (0-based).
+    std::vector<uint8_t> chars, attrs;
+    int32_t cursorX = 0, cursorY = 0;
+    bool coloursAllowed = true;
+    std::array<uint8_t, 16> colourMap{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+    // Font and cell metrics.
+    platform::Font font = nullptr;
+    bool ownFont = false;
+    int cellWidth = 8, lineHeight = 16, ascent = 12, overhang = 0;
+    int windowWidth = 0, windowHeight = 0;  // the size computed at creation
+    std::string caption;                    // the caption the window is created with
+    // Switches.
+    bool created = false, focused = false, waiting = false, painting = false;
+    bool ending = false;  // the program is ending: never open the window again
+    // Settings.
+    bool lento = false;
+    bool maximize = false;
+    int magnifierFactor = 2;
+    std::string fontFace = "Lucida Console";
+    int fontHeight = 0, fontWidth = 0;
+    // Magnifier.
+    bool magnifierOn = false;
+    std::optional<platform::Bitmap> magnifierBitmap;
+    // Key queue and braille.
+    std::array<uint8_t, 64> keyQueue{};
+    int32_t keyCount = 0;
+    int32_t brailleMode = 0;
+    uint8_t brailleChord = 0, keysDown = 0;
+    bool capitalNext = false, capsLock = false, numberMode = false;
+    // Tone.
+    std::vector<uint8_t> toneImage;
+    std::vector<int> tonesPlayed;
+    TlCrt::testing::ExitHandler exitHandler = nullptr;
+    bool classRegistered = false;
+};
+extern ConsoleState state;
+
+// tlcrt.cpp
+void loadTimeSetup();
+[[noreturn]] void endProgram(int exitCode);
+void ensureClassRegistered();
+// screen.cpp
+void paintStretch(int row, int from, int to);
+void paintMessage();
+void minMaxQuery(platform::MinMaxInfo* info);
+void createBuffers();
+void freeBuffers();
+void magnifierDown(int x, int y);
+void magnifierMove(int x, int y);
+void magnifierUp();
+void showCaretNow();
+void hideCaretNow();
+// keyboard.cpp
+intptr_t windowProc(platform::Window window, uint32_t msg, uintptr_t wParam, intptr_t lParam);
+void applyBrailleMode(int32_t mode, int32_t previous);
+// settings.cpp
+void readSettings();
+int32_t lenientInt(std::string_view text);
+std::vector<uint8_t> toneImage(int frequency);
+// textdevice.cpp
+void bindStandardFiles();
+void flushOutputAtEnd();
+
+}  // namespace TlCrt::detail

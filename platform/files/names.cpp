@@ -1,0 +1,165 @@
+// Program names <-> disk paths, with stand-in names for disk names the code page cannot hold.
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+#include <vector>
+
+#include "platform/files/files.h"
+#include "platform/files/files_internal.h"
+#include "platform/files/files_testing.h"
+
+namespace platform::files {
+namespace {
+
+struct NamesState {
+    // Per folder key: stand-in name -> disk name, and back.
+    std::map<std::string, std::map<std::string, std::string>> toDisk;
+    std::map<std::string, std::map<std::string, std::string>> toProgram;
+};
+NamesState state;
+
+std::string join(const std::string& folder, const std::string& name) {
+    return folder.empty() || folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+bool onDisk(const std::string& path) {
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0;
+}
+
+std::string workingFolder() {
+    std::error_code ec;
+    std::string cwd = std::filesystem::current_path(ec).string();
+    return ec ? std::string("/") : cwd;
+}
+
+std::vector<std::string> folderEntries(const std::string& folder) {
+    std::vector<std::string> names;
+    if (DIR* d = opendir(folder.c_str())) {
+        while (dirent* e = readdir(d)) {
+            std::string n = e->d_name;
+            if (n != "." && n != "..") names.push_back(n);
+        }
+        closedir(d);
+    }
+    return names;
+}
+
+std::string withNumber(const std::string& name, int n) {
+    size_t dot = name.rfind('.');
+    if (dot == std::string::npos || dot == 0) dot = name.size();
+    return name.substr(0, dot) + "~" + std::to_string(n) + name.substr(dot);
+}
+
+// A stand-in that no other entry of the folder answers to.
+std::string newStandIn(const std::string& key, const std::string& diskName) {
+    std::string readable = detail::readableFromUtf8(diskName);
+    auto& used = state.toDisk[key];
+    std::string candidate = readable;
+    for (int n = 1; used.count(candidate) || onDisk(join(key, textToUtf8(candidate))); ++n)
+        candidate = withNumber(readable, n);
+    used[candidate] = diskName;
+    state.toProgram[key][diskName] = candidate;
+    return candidate;
+}
+
+// An entry that the typed name stands for when no entry has exactly that name: the one that
+// matches it without regard to case, or whose 8.3 name it is.
+std::string lookAlike(const std::string& key, const std::string& name) {
+    std::vector<std::string> disk = folderEntries(key);
+    std::vector<std::string> program;
+    for (const std::string& d : disk) program.push_back(detail::programName(key, d));
+    const std::string* found = nullptr;
+    for (size_t i = 0; i < disk.size(); ++i) {
+        if (!detail::sameNameNoCase(program[i], name)) continue;
+        if (found) return {};  // two candidates: neither is taken
+        found = &disk[i];
+    }
+    if (found) return *found;
+    std::vector<std::string> shorts = detail::shortNames(program);
+    for (size_t i = 0; i < disk.size(); ++i)
+        if (shorts[i] == detail::upperCase(name)) return disk[i];
+    return {};
+}
+
+std::string diskName(const std::string& key, const std::string& name) {
+    auto folder = state.toDisk.find(key);
+    if (folder != state.toDisk.end()) {
+        auto it = folder->second.find(name);
+        if (it != folder->second.end()) return it->second;
+    }
+    std::string utf8 = textToUtf8(name);
+    if (onDisk(join(key, utf8))) return utf8;
+    std::string other = lookAlike(key, name);
+    return other.empty() ? utf8 : other;
+}
+
+std::vector<std::string> split(const std::string& path) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find('/', start);
+        if (end == std::string::npos) end = path.size();
+        if (end > start) parts.push_back(path.substr(start, end - start));
+        start = end + 1;
+    }
+    return parts;
+}
+
+// Converts each part of a path, knowing the disk folder it lies in.
+template <typename Convert>
+std::string convertPath(const std::string& path, bool diskSide, Convert convert) {
+    if (path.empty()) return {};
+    bool absolute = path[0] == '/';
+    std::string folder = absolute ? "/" : workingFolder();
+    std::string out = absolute ? "/" : "";
+    for (const std::string& part : split(path)) {
+        std::string key = detail::folderKey(folder);
+        std::string converted = part == "." || part == ".." ? part : convert(key, part);
+        std::string disk = diskSide ? converted : part;
+        out = out.empty() ? converted : join(out, converted);
+        folder = join(key, disk);
+    }
+    if (path.back() == '/' && out.back() != '/') out += '/';
+    return out;
+}
+
+}  // namespace
+
+namespace detail {
+
+std::string folderKey(const std::string& diskFolder) {
+    std::string key = std::filesystem::path(diskFolder).lexically_normal().string();
+    while (key.size() > 1 && key.back() == '/') key.pop_back();
+    return key;
+}
+
+std::string programName(const std::string& diskFolder, const std::string& diskName) {
+    std::string text;
+    if (exactFromUtf8(diskName, text)) return text;
+    std::string key = folderKey(diskFolder);
+    auto& known = state.toProgram[key];
+    auto it = known.find(diskName);
+    return it != known.end() ? it->second : newStandIn(key, diskName);
+}
+
+}  // namespace detail
+
+std::string diskPath(const std::string& name) {
+    return convertPath(name, true, diskName);
+}
+
+std::string programPath(const std::string& path) {
+    return convertPath(path, false, detail::programName);
+}
+
+namespace testing {
+void reset() {
+    state = NamesState{};
+}
+}  // namespace testing
+
+}  // namespace platform::files

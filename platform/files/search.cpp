@@ -1,0 +1,138 @@
+// Find-first/find-next over one folder: the folder is read when the search starts.
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <ctime>
+#include <filesystem>
+#include <vector>
+
+#include "platform/files/files.h"
+#include "platform/files/files_internal.h"
+
+namespace platform::files {
+
+struct SearchState {
+    struct Entry {
+        FindData data;
+        int32_t time = 0;
+        int64_t size = 0;
+    };
+    std::vector<Entry> entries;
+    size_t next = 0;
+};
+
+namespace {
+
+int32_t dosTime(time_t t) {
+    tm local{};
+    localtime_r(&t, &local);
+    if (local.tm_year < 80) return (1 << 16) | (1 << 21);  // 1 January 1980, the earliest
+    uint32_t date = ((local.tm_year - 80) << 9) | ((local.tm_mon + 1) << 5) | local.tm_mday;
+    uint32_t clock = (local.tm_hour << 11) | (local.tm_min << 5) | (local.tm_sec / 2);
+    return static_cast<int32_t>((date << 16) | clock);
+}
+
+uint32_t attributesOf(const std::string& name, const struct stat& st, bool followed) {
+    uint32_t attr = 0;
+    if (!followed)
+        attr = faSysFile;  // a link that leads nowhere
+    else if (S_ISDIR(st.st_mode))
+        attr = faDirectory;
+    else if (S_ISREG(st.st_mode))
+        attr = faArchive;
+    else
+        attr = faSysFile;
+    if (followed && !(st.st_mode & S_IWUSR)) attr |= faReadOnly;
+    if (name.size() > 1 && name[0] == '.' && name != "..") attr |= faHidden;
+    return attr;
+}
+
+struct DiskEntry {
+    std::string disk;
+    SearchState::Entry entry;
+};
+
+bool readEntry(const std::string& folder, const std::string& disk, DiskEntry& out) {
+    std::string path = folder == "/" ? "/" + disk : folder + "/" + disk;
+    struct stat st;
+    bool followed = stat(path.c_str(), &st) == 0;
+    if (!followed && lstat(path.c_str(), &st) != 0) return false;
+    out.disk = disk;
+    out.entry.data.fileAttributes = attributesOf(disk, st, followed);
+    out.entry.size = S_ISREG(st.st_mode) ? static_cast<int64_t>(st.st_size) : 0;
+    out.entry.time = dosTime(st.st_mtime);
+    return true;
+}
+
+// Every entry of the folder, named for the program, with 8.3 names made over the whole folder
+// (so that a name's short form does not depend on the pattern).
+bool readFolder(const std::string& folder, std::vector<DiskEntry>& entries) {
+    DIR* d = opendir(folder.c_str());
+    if (!d) return false;
+    while (dirent* e = readdir(d)) {
+        std::string n = e->d_name;
+        if ((n == "." || n == "..") && folder == "/") continue;
+        DiskEntry entry;
+        if (readEntry(folder, n, entry)) entries.push_back(std::move(entry));
+    }
+    closedir(d);
+    std::sort(entries.begin(), entries.end(),
+              [](const DiskEntry& a, const DiskEntry& b) { return a.disk < b.disk; });
+    std::vector<std::string> names;
+    for (DiskEntry& e : entries) {
+        e.entry.data.fileName = detail::programName(folder, e.disk);
+        names.push_back(e.entry.data.fileName);
+    }
+    std::vector<std::string> shorts = detail::shortNames(names);
+    for (size_t i = 0; i < entries.size(); ++i) entries[i].entry.data.alternateFileName = shorts[i];
+    return true;
+}
+
+void fill(SearchRec& rec) {
+    const SearchState::Entry& e = rec.findHandle->entries[rec.findHandle->next++];
+    rec.findData = e.data;
+    rec.name = e.data.fileName;
+    rec.attr = e.data.fileAttributes;
+    rec.size = e.size;
+    rec.time = e.time;
+}
+
+}  // namespace
+
+int findFirst(const std::string& pattern, uint32_t attr, SearchRec& rec) {
+    rec = SearchRec{};
+    size_t slash = pattern.rfind('/');
+    std::string folderPart = slash == std::string::npos ? "" : pattern.substr(0, slash + 1);
+    std::string namePart = slash == std::string::npos ? pattern : pattern.substr(slash + 1);
+    std::error_code ec;
+    std::filesystem::path where = diskPath(folderPart.empty() ? "." : folderPart);
+    std::string folder = detail::folderKey(std::filesystem::absolute(where, ec).string());
+    std::vector<DiskEntry> all;
+    if (!readFolder(folder, all)) return searchPathNotFound;
+
+    rec.excludeAttr = ~attr & (faHidden | faSysFile | faVolumeID | faDirectory);
+    auto found = std::make_shared<SearchState>();
+    for (DiskEntry& e : all) {
+        if (e.entry.data.fileAttributes & rec.excludeAttr) continue;
+        if (!detail::wildcardMatch(namePart, e.entry.data.fileName)) continue;
+        found->entries.push_back(std::move(e.entry));
+    }
+    if (found->entries.empty()) return searchFileNotFound;
+    rec.findHandle = std::move(found);
+    fill(rec);
+    return searchOk;
+}
+
+int findNext(SearchRec& rec) {
+    if (!rec.findHandle || rec.findHandle->next >= rec.findHandle->entries.size())
+        return searchNoMoreFiles;
+    fill(rec);
+    return searchOk;
+}
+
+void findClose(SearchRec& rec) {
+    rec.findHandle.reset();
+}
+
+}  // namespace platform::files

@@ -1,0 +1,17 @@
+// The machine's one SDL audio device, shared by the wave output and the looping tones: whoever
+// opens it claims it first, so the other gets a "device in use" answer instead of a second
+// device writing over the first.
+#pragma once
+
+namespace platform {
+
+// Starts SDL's audio subsystem once; false when the machine has no usable sound driver.
+bool initAudio();
+
+// True when owner now holds the device (or already held it).
+bool claimAudioDevice(const void* owner);
+// Only the holder can give it back.
+void releaseAudioDevice(const void* owner);
+bool audioDeviceClaimed();
+
+}  // namespace platform

@@ -1,0 +1,212 @@
+#include "platform/waveout/waveout.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <deque>
+#include <vector>
+
+#include "platform/pump/pump_sources.h"
+#include "platform/waveout/audio_device.h"
+#include "platform/waveout/waveout_testing.h"
+
+namespace platform {
+
+// SDL's queue has no per-buffer notice: a buffer is finished once the queue has fallen to the
+// bytes queued after it. The pumps ask when that will be and let us post the notices.
+struct WaveDevice final : PumpSource {
+    struct Pending {
+        WaveHeader* header;
+        uint64_t endAt;  // bytes written up to and including this buffer
+    };
+    bool open = false;
+    SDL_AudioDeviceID id = 0;
+    Window target = nullptr;
+    uint32_t bytesPerSec = 0;
+    uint16_t blockAlign = 1;
+    int tailMs = 0;
+    uint32_t chunkFrames = 0;
+    uint64_t written = 0;
+    std::deque<Pending> pending;
+    bool drained = false;
+    uint32_t drainedAt = 0;
+
+    uint64_t consumed() const { return written - SDL_GetQueuedAudioSize(id); }
+    int msUntilDue() override;
+    void service() override;
+    void finish(WaveHeader* header);
+};
+
+namespace {
+WaveDevice device;
+std::vector<PcmFormat> opened;
+
+// The device plays what it has already taken from the queue for up to this many chunks; the
+// last buffer of a sound is reported only then, so closing the device does not clip its end.
+constexpr int kTailChunks = 2;
+// Floor for an estimated wait, so a device that takes whole chunks is not polled in a loop.
+constexpr int kMinWaitMs = 5;
+
+// Chunks of at most 50 ms, so a reset is heard within one chunk.
+uint16_t chunkSamples(uint32_t rate) {
+    uint16_t samples = 64;
+    while (samples < 8192 && samples * 2u <= rate / 20) samples *= 2;
+    return samples;
+}
+
+bool sdlFormat(const PcmFormat& f, SDL_AudioFormat* out) {
+    if (f.formatTag != WAVE_FORMAT_PCM || f.channels < 1 || f.channels > 8) return false;
+    if (f.samplesPerSec < 1000 || f.samplesPerSec > 384000) return false;
+    switch (f.bitsPerSample) {
+        case 8:
+            *out = AUDIO_U8;
+            return true;
+        case 16:
+            *out = AUDIO_S16LSB;
+            return true;
+        case 32:
+            *out = AUDIO_S32LSB;
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool valid(WaveOut d) {
+    return d == &device && device.open;
+}
+
+}  // namespace
+
+int WaveDevice::msUntilDue() {
+    if (pending.empty()) return -1;
+    uint64_t done = consumed();
+    uint64_t end = pending.front().endAt;
+    if (end > done) {
+        uint64_t ms = ((end - done) * 1000 + bytesPerSec - 1) / bytesPerSec;
+        return static_cast<int>(std::clamp<uint64_t>(ms, kMinWaitMs, 60000));
+    }
+    if (pending.size() > 1 || done < written) return 0;
+    uint32_t now = SDL_GetTicks();
+    if (!drained) {
+        drained = true;
+        drainedAt = now;
+    }
+    int elapsed = static_cast<int>(now - drainedAt);
+    return elapsed >= tailMs ? 0 : tailMs - elapsed;
+}
+
+void WaveDevice::finish(WaveHeader* header) {
+    header->dwFlags = (header->dwFlags & ~WHDR_INQUEUE) | WHDR_DONE;
+    postMessage(target, MM_WOM_DONE, reinterpret_cast<uintptr_t>(this),
+                reinterpret_cast<intptr_t>(header));
+}
+
+void WaveDevice::service() {
+    while (!pending.empty() && msUntilDue() == 0) {
+        WaveHeader* header = pending.front().header;
+        pending.pop_front();
+        drained = false;
+        finish(header);
+    }
+}
+
+int waveOutOpen(WaveOut* out, const PcmFormat& format, Window target) {
+    if (out == nullptr) return MMSYSERR_INVALPARAM;
+    *out = nullptr;
+    SDL_AudioFormat sdl = 0;
+    if (!sdlFormat(format, &sdl)) return WAVERR_BADFORMAT;
+    if (!initAudio()) return MMSYSERR_NODRIVER;
+    if (device.open || !claimAudioDevice(&device)) return MMSYSERR_ALLOCATED;
+
+    SDL_AudioSpec want{};
+    want.freq = static_cast<int>(format.samplesPerSec);
+    want.format = sdl;
+    want.channels = static_cast<uint8_t>(format.channels);
+    want.samples = chunkSamples(format.samplesPerSec);
+    SDL_AudioSpec have{};
+    SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (id == 0) {
+        releaseAudioDevice(&device);
+        return MMSYSERR_BADDEVICEID;
+    }
+    device.open = true;
+    device.id = id;
+    device.target = target;
+    device.blockAlign = static_cast<uint16_t>(format.channels * (format.bitsPerSample / 8));
+    device.bytesPerSec = format.samplesPerSec * device.blockAlign;
+    device.tailMs = kTailChunks * static_cast<int>(have.samples * 1000u / static_cast<uint32_t>(have.freq));
+    device.chunkFrames = have.samples;
+    device.written = 0;
+    device.pending.clear();
+    device.drained = false;
+    SDL_PauseAudioDevice(id, 0);
+    addPumpSource(&device);
+    *out = &device;
+    opened.push_back(format);
+    return MMSYSERR_NOERROR;
+}
+
+int waveOutPrepareHeader(WaveOut d, WaveHeader* header) {
+    if (!valid(d)) return MMSYSERR_INVALHANDLE;
+    if (header == nullptr || header->lpData == nullptr) return MMSYSERR_INVALPARAM;
+    if (header->dwFlags & WHDR_INQUEUE) return WAVERR_STILLPLAYING;
+    header->dwFlags |= WHDR_PREPARED;
+    return MMSYSERR_NOERROR;
+}
+
+int waveOutWrite(WaveOut d, WaveHeader* header) {
+    if (!valid(d)) return MMSYSERR_INVALHANDLE;
+    if (header == nullptr) return MMSYSERR_INVALPARAM;
+    if (!(header->dwFlags & WHDR_PREPARED)) return WAVERR_UNPREPARED;
+    if (header->dwFlags & WHDR_INQUEUE) return WAVERR_STILLPLAYING;
+    header->dwFlags = (header->dwFlags & ~WHDR_DONE) | WHDR_INQUEUE;
+    // A partial sample frame would shift every later sound on the device.
+    uint32_t bytes = header->dwBufferLength - header->dwBufferLength % d->blockAlign;
+    if (bytes > 0 && SDL_QueueAudio(d->id, header->lpData, bytes) == 0) d->written += bytes;
+    d->pending.push_back({header, d->written});
+    return MMSYSERR_NOERROR;
+}
+
+int waveOutUnprepareHeader(WaveOut d, WaveHeader* header) {
+    if (!valid(d)) return MMSYSERR_INVALHANDLE;
+    if (header == nullptr) return MMSYSERR_INVALPARAM;
+    if (header->dwFlags & WHDR_INQUEUE) return WAVERR_STILLPLAYING;
+    header->dwFlags &= ~WHDR_PREPARED;
+    return MMSYSERR_NOERROR;
+}
+
+int waveOutReset(WaveOut d) {
+    if (!valid(d)) return MMSYSERR_INVALHANDLE;
+    SDL_ClearQueuedAudio(d->id);
+    while (!d->pending.empty()) {
+        WaveHeader* header = d->pending.front().header;
+        d->pending.pop_front();
+        d->finish(header);
+    }
+    d->drained = false;
+    return MMSYSERR_NOERROR;
+}
+
+int waveOutClose(WaveOut d) {
+    if (!valid(d)) return MMSYSERR_INVALHANDLE;
+    if (!d->pending.empty()) return WAVERR_STILLPLAYING;
+    removePumpSource(d);
+    SDL_CloseAudioDevice(d->id);
+    d->id = 0;
+    d->open = false;
+    releaseAudioDevice(d);
+    return MMSYSERR_NOERROR;
+}
+
+namespace waveout_testing {
+
+const std::vector<PcmFormat>& openLog() { return opened; }
+void clearOpenLog() { opened.clear(); }
+bool deviceOpen() { return device.open; }
+uint64_t bytesWritten() { return device.open ? device.written : 0; }
+uint64_t bytesPlayed() { return device.open ? device.consumed() : 0; }
+uint32_t chunkFrames() { return device.open ? device.chunkFrames : 0; }
+
+}  // namespace waveout_testing
+}  // namespace platform

@@ -1,0 +1,28 @@
+// tlHora: the date and the time of day, read with the number words and recorded words for the
+// day of the week, the month and the units.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tlHora {
+
+// One step of a spoken date or time: a message code to play, or number words to speak.
+struct Spoken {
+    enum Kind { message, number } kind;
+    std::string text;
+    bool feminine = false;
+    bool operator==(const Spoken&) const = default;
+};
+
+// 0 = Sunday ... 6 = Saturday, for a date of the Gregorian calendar.
+int dayOfWeek(uint16_t day, uint16_t month, uint16_t year);
+
+// Day of the week, day ("_primeir" for the first), "_de", month, "_de", year as "dois mil" and
+// its last two digits: the years 2000 to 2099.
+std::vector<Spoken> dateSteps(uint16_t day, uint16_t month, uint16_t year);
+// The hour in feminine words and "_hora"/"_horas"; the minutes and "_minuto"/"_minutos" unless 0.
+std::vector<Spoken> timeSteps(uint16_t hour, uint16_t minute);
+
+}  // namespace tlHora

@@ -1,0 +1,116 @@
+#include <unistd.h>
+
+#include <set>
+
+#include "files_fixture.h"
+
+namespace fs = platform::files;
+
+namespace {
+
+std::set<std::string> listAll(const std::string& folder) {
+    std::set<std::string> out;
+    fs::SearchRec rec;
+    for (int r = fs::findFirst(folder + "/*", fs::faArchive, rec); r == fs::searchOk;
+         r = fs::findNext(rec))
+        out.insert(rec.name);
+    return out;
+}
+
+}  // namespace
+
+TEST(FilesText, EveryCodePageByteGoesToUtf8AndBack) {
+    std::string all;
+    for (int b = 1; b < 256; ++b) all += static_cast<char>(b);
+    EXPECT_EQ(fs::textFromUtf8(fs::textToUtf8(all)), all);
+    EXPECT_EQ(fs::textToUtf8("a\xE7\xE3o \x80"), "a\xC3\xA7\xC3\xA3o \xE2\x82\xAC");
+    EXPECT_EQ(fs::textFromUtf8("\xE2\x98\x85 \xFF"), "? ?");  // a star, a byte that is not UTF-8
+}
+
+// Names the code page cannot hold are listed under a stand-in that opens the same file.
+TEST_F(FilesFolder, NamesWithoutACodePageFormOpenByTheirListedName) {
+    make("caf\xC3\xA9.mp3", "utf8");       // café in UTF-8: converts exactly
+    make("caf\xE9.mp3", "latin1");         // café from an old disk: not UTF-8
+    make("\xE2\x98\x85star.mid", "star");  // a character outside the code page
+    make("\xE2\x98\x86star.mid", "white");
+
+    std::set<std::string> listed = listAll(root);
+    EXPECT_EQ(listed,
+              (std::set<std::string>{"caf\xE9.mp3", "caf\xE9~1.mp3", "_star.mid", "_star~1.mid"}));
+    std::set<std::string> contents;
+    for (const std::string& name : listed) {
+        EXPECT_TRUE(fs::fileExists(root + "/" + name)) << name;
+        contents.insert(readAll(fs::diskPath(root + "/" + name)));
+    }
+    EXPECT_EQ(contents, (std::set<std::string>{"utf8", "latin1", "star", "white"}));
+    EXPECT_EQ(readAll(fs::diskPath(root + "/caf\xE9.mp3")), "utf8");
+
+    // The same names come back on the next listing, and through a relative path.
+    EXPECT_EQ(listAll(root), listed);
+    ASSERT_TRUE(fs::setCurrentFolder(root));
+    EXPECT_EQ(readAll(fs::diskPath("caf\xE9~1.mp3")), "latin1");
+    EXPECT_EQ(readAll(fs::diskPath("./caf\xE9~1.mp3")), "latin1");
+}
+
+TEST_F(FilesFolder, StandInNamesWorkForFoldersAndWholePaths) {
+    makeFolder("\xE2\x98\x85 pasta");
+    make("\xE2\x98\x85 pasta/m\xC3\xBAsica.mid", "inside");
+    std::string disk = root + "/\xE2\x98\x85 pasta/m\xC3\xBAsica.mid";
+    std::string name = fs::programPath(disk);
+    EXPECT_EQ(name, root + "/_ pasta/m\xFAsica.mid");
+    EXPECT_EQ(fs::diskPath(name), disk);
+    EXPECT_TRUE(fs::folderExists(root + "/_ pasta"));
+    EXPECT_TRUE(fs::setCurrentFolder(root + "/_ pasta"));
+    EXPECT_EQ(fs::currentFolder(), root + "/_ pasta");
+}
+
+TEST_F(FilesFolder, AMissingNameFindsTheEntryThatDiffersInCaseOrIsItsShortName) {
+    make("Minha M\xC3\xBAsica.mp3", "long");
+    make("Two.txt", "1");
+    make("two.TXT", "2");
+    struct Case {
+        std::string typed, disk;
+    };
+    const Case cases[] = {
+        {"MINHA M\xDASICA.MP3", "Minha M\xC3\xBAsica.mp3"},
+        {"minham~1.mp3", "Minha M\xC3\xBAsica.mp3"},
+        {"TWO.txt", "TWO.txt"},  // two candidates: neither is taken
+        {"Two.txt", "Two.txt"},
+        {"new file.wav", "new file.wav"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(fs::diskPath(root + "/" + c.typed), root + "/" + c.disk);
+    EXPECT_EQ(fs::diskPath(root + "/"), root + "/");
+    EXPECT_EQ(fs::diskPath(""), "");
+}
+
+TEST_F(FilesFolder, FolderTestsAndTheCurrentFolder) {
+    makeFolder("Pasta A\xC3\xA7\xC3\xA3o");
+    make("Pasta A\xC3\xA7\xC3\xA3o/faixa 1.mid");
+    const std::string folder = root + "/Pasta A\xE7\xE3o";
+    struct Case {
+        std::string name;
+        bool file, folder;
+    };
+    const Case cases[] = {
+        {folder, false, true},
+        {folder + "/", false, true},
+        {folder + "/faixa 1.mid", true, false},
+        {folder + "/faixa 2.mid", false, false},
+        {"", false, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(fs::fileExists(c.name), c.file) << c.name;
+        EXPECT_EQ(fs::folderExists(c.name), c.folder) << c.name;
+    }
+
+    ASSERT_TRUE(fs::setCurrentFolder(folder));
+    EXPECT_EQ(fs::currentFolder(), folder);
+    EXPECT_TRUE(fs::fileExists("faixa 1.mid"));
+    EXPECT_FALSE(fs::setCurrentFolder("nowhere"));
+    EXPECT_FALSE(fs::setCurrentFolder(""));
+    EXPECT_EQ(fs::currentFolder(), folder);
+    ASSERT_TRUE(fs::setCurrentFolder(".."));
+    EXPECT_EQ(fs::currentFolder(), root);
+    ASSERT_TRUE(fs::setCurrentFolder("/"));
+    EXPECT_EQ(fs::currentFolder(), "/");
+}

@@ -1,0 +1,110 @@
+// For tests: what reached the sound device (SDL's disk driver writes it to a file), and small
+// WAVE files to play. The device rewrites the file each time it opens, so read it after a sound
+// and before the next one of another format.
+#pragma once
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace sound_test {
+
+using Bytes = std::vector<uint8_t>;
+
+// A temporary folder for a test's files; the disk driver writes into capture.raw in it.
+class SoundCapture {
+public:
+    explicit SoundCapture(const char* chunkDelayMs = "1") {
+        char pattern[] = "/tmp/sonateca-sound-XXXXXX";
+        dir_ = mkdtemp(pattern);
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        setenv("SDL_RENDER_DRIVER", "software", 0);
+        setenv("SDL_DISKAUDIOFILE", (dir_ / "capture.raw").c_str(), 1);
+        setenv("SDL_DISKAUDIODELAY", chunkDelayMs, 1);
+    }
+    ~SoundCapture() {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
+    }
+    const std::filesystem::path& dir() const { return dir_; }
+    std::string path(const std::string& name) const { return (dir_ / name).string(); }
+    bool captured() const { return std::filesystem::exists(dir_ / "capture.raw"); }
+    Bytes bytes() const {
+        std::ifstream in(dir_ / "capture.raw", std::ios::binary);
+        return Bytes(std::istreambuf_iterator<char>(in), {});
+    }
+
+private:
+    std::filesystem::path dir_;
+};
+
+inline bool contains(const Bytes& haystack, const Bytes& needle) {
+    return std::search(haystack.begin(), haystack.end(), needle.begin(), needle.end()) !=
+           haystack.end();
+}
+
+inline size_t countNot(const Bytes& bytes, uint8_t silence) {
+    return static_cast<size_t>(
+        std::count_if(bytes.begin(), bytes.end(), [&](uint8_t b) { return b != silence; }));
+}
+
+inline void put16(Bytes& v, uint32_t x) {
+    v.push_back(static_cast<uint8_t>(x));
+    v.push_back(static_cast<uint8_t>(x >> 8));
+}
+inline void put32(Bytes& v, uint32_t x) {
+    put16(v, x & 0xFFFF);
+    put16(v, x >> 16);
+}
+inline void putId(Bytes& v, const char* id) { v.insert(v.end(), id, id + 4); }
+
+inline Bytes formatRecord(uint32_t rate, uint16_t bits, uint16_t channels) {
+    Bytes r;
+    put16(r, 1);
+    put16(r, channels);
+    put32(r, rate);
+    put32(r, rate * channels * (bits / 8));
+    put16(r, channels * (bits / 8));
+    put16(r, bits);
+    return r;
+}
+
+inline void appendChunk(Bytes& v, const char* id, const Bytes& body) {
+    putId(v, id);
+    put32(v, static_cast<uint32_t>(body.size()));
+    v.insert(v.end(), body.begin(), body.end());
+}
+
+// A plain PCM WAVE image.
+inline Bytes waveImage(const Bytes& samples, uint32_t rate, uint16_t bits = 8,
+                       uint16_t channels = 1) {
+    Bytes v;
+    putId(v, "RIFF");
+    put32(v, static_cast<uint32_t>(36 + samples.size()));
+    putId(v, "WAVE");
+    appendChunk(v, "fmt ", formatRecord(rate, bits, channels));
+    appendChunk(v, "data", samples);
+    return v;
+}
+
+inline void writeFile(const std::string& path, const Bytes& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// n 8-bit samples that never touch the silence value 128, starting at `first`.
+inline Bytes tone8(size_t n, uint8_t first = 1, uint8_t span = 100) {
+    Bytes v(n);
+    for (size_t i = 0; i < n; ++i) v[i] = static_cast<uint8_t>(first + i % span);
+    return v;
+}
+
+}  // namespace sound_test

@@ -1,0 +1,168 @@
+// phoncheck: how well the built-in voice's rules agree with espeak-ng pt-br.
+#include <iconv.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "align.h"
+#include "espeak_source.h"
+#include "notation.h"
+#include "synth/tlinter.h"
+
+namespace {
+
+const char* helpText = R"(phoncheck [options]
+Translates every word of a word list with the built-in voice's rules and
+exceptions and compares it with espeak-ng's pt-br phonemes.
+
+Options:
+  --list FILE        word list, UTF-8, one word a line (/usr/share/dict/brazilian)
+  --rules FILE       rules file (data/regras.rgr of the source tree)
+  --exceptions FILE  exceptions file (data/portug.exc of the source tree)
+  --cache FILE       keep espeak-ng's phonemes in FILE and reuse them
+  --sample N         check only N words spread evenly over the list
+  --show N           print N disagreeing words (ours, then espeak's)
+  --dump FILE        write every disagreeing word to FILE
+  --kinds N          print the N most frequent kinds of disagreement
+
+Both sides are brought to one notation: vowels a e e^ i o o^ u (e, o open;
+e^, o^ closed), nasal vowels a~ e~ i~ o~ u~, semivowels w y, consonants
+p b t d k g f v s z x(ʃ) j(ʒ) m n nh l lh r(tap) rr(strong r) tch dj.
+Then espeak-ng's known faults are normalised:
+  - the epenthetic vowel after a coda tap ("porta" p O * @- t &) is dropped;
+  - a vowel followed by N, or by m/n before a consonant or at the end, is a
+    nasal vowel ("lindo" l i N d U = l i~ d u); e + I + N is [ẽ] before a
+    consonant and [ẽj] at the end ("dente", "bem");
+  - a nasal vowel before m, n or nh and a vowel counts as oral on both sides
+    (espeak-ng nasalises "cama" but not "uma");
+  - an initial unstressed "es"/"ex" before a consonant is [i], not [e];
+  - the reduced final a (&) is a; unstressed I/y and U are i and u, or the
+    semivowels y and w right after a vowel; t+S and d+Z are tch and dj; l+j
+    before a vowel is lh; the taps *, R, r are r; x and h are rr.
+Open/closed vowel slips: "identical" counts e/e^ and o/o^ as the same
+vowel; "identical, strict" keeps them apart.
+Stress: the stressed vowel is counted from the word's end; espeak-ng's
+secondary stress stands in when a word has no primary one (auxiliaries such
+as "estar"); a word of one vowel is stressed on it.
+)";
+
+std::string toCp1252(const std::string& utf8) {
+    static iconv_t cd = iconv_open("WINDOWS-1252//TRANSLIT", "UTF-8");
+    std::string out(utf8.size() * 2 + 4, '\0');
+    char* in = const_cast<char*>(utf8.data());
+    std::size_t inLeft = utf8.size(), outLeft = out.size();
+    char* o = out.data();
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    if (iconv(cd, &in, &inLeft, &o, &outLeft) == static_cast<std::size_t>(-1)) return "";
+    out.resize(out.size() - outLeft);
+    return out;
+}
+
+struct Options {
+    std::string list = "/usr/share/dict/brazilian";
+    std::string rules = SONATECA_SOURCE_DIR "/data/regras.rgr";
+    std::string exceptions = SONATECA_SOURCE_DIR "/data/portug.exc";
+    std::string cache, dump;
+    std::size_t sample = 0, show = 0, kinds = 0;
+};
+
+bool parse(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (a == "--help" || a == "-h" || !hasValue) return false;
+        const std::string v = argv[++i];
+        if (a == "--list") o.list = v;
+        else if (a == "--rules") o.rules = v;
+        else if (a == "--exceptions") o.exceptions = v;
+        else if (a == "--cache") o.cache = v;
+        else if (a == "--dump") o.dump = v;
+        else if (a == "--sample") o.sample = std::stoul(v);
+        else if (a == "--show") o.show = std::stoul(v);
+        else if (a == "--kinds") o.kinds = std::stoul(v);
+        else return false;
+    }
+    return true;
+}
+
+std::vector<std::string> readWords(const Options& o) {
+    std::vector<std::string> all;
+    std::ifstream in(o.list);
+    for (std::string w; std::getline(in, w);)
+        if (!w.empty()) all.push_back(w);
+    if (o.sample == 0 || o.sample >= all.size()) return all;
+    std::vector<std::string> some;
+    for (std::size_t i = 0; i < o.sample; ++i) some.push_back(all[i * all.size() / o.sample]);
+    return some;
+}
+
+double percent(std::size_t n, std::size_t total) { return total ? 100.0 * n / total : 0.0; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    if (!parse(argc, argv, o)) {
+        std::fputs(helpText, stdout);
+        return argc > 1 && std::strcmp(argv[1], "--help") && std::strcmp(argv[1], "-h") ? 2 : 0;
+    }
+    if (!tlinter::loadRules(o.rules) || !tlinter::loadExceptions(o.exceptions)) {
+        std::fprintf(stderr, "phoncheck: cannot read %s or %s\n", o.rules.c_str(),
+                     o.exceptions.c_str());
+        return 1;
+    }
+    const std::vector<std::string> words = readWords(o);
+    std::vector<std::string> names;
+    if (words.empty() || !phoncheck::espeakPhonemes(words, o.cache, names)) {
+        std::fprintf(stderr, "phoncheck: no words, or espeak-ng pt-br unavailable\n");
+        return 1;
+    }
+    std::size_t same = 0, strict = 0, stress = 0, both = 0, shown = 0;
+    std::map<std::pair<std::string, std::string>, std::size_t> kinds;
+    std::ofstream dump;
+    if (!o.dump.empty()) dump.open(o.dump);
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        using namespace phoncheck;
+        Phones ours = fromOurs(tlinter::translateText(toCp1252(words[i])));
+        Phones theirs = fromEspeak(names[i]);
+        normaliseShared(ours);
+        normaliseShared(theirs);
+        const bool strictSame = sameSounds(ours, theirs);
+        const bool stressSame = stressFromEnd(ours) == stressFromEnd(theirs);
+        mergeMidVowels(ours);
+        mergeMidVowels(theirs);
+        const bool soundSame = sameSounds(ours, theirs);
+        strict += strictSame;
+        same += soundSame;
+        stress += stressSame;
+        both += soundSame && stressSame;
+        if (soundSame && stressSame) continue;
+        if (o.kinds)
+            for (const auto& d : differences(ours, theirs)) ++kinds[d];
+        if (shown < o.show) {
+            ++shown;
+            std::printf("%-24s %-32s %s\n", words[i].c_str(), show(ours).c_str(),
+                        show(theirs).c_str());
+        }
+        if (dump) dump << words[i] << '\t' << show(ours) << '\t' << show(theirs) << '\n';
+    }
+    const std::size_t n = words.size();
+    std::printf("words: %zu\n", n);
+    std::printf("stress on the same vowel:        %7zu  %6.2f %%\n", stress, percent(stress, n));
+    std::printf("identical phonemes:              %7zu  %6.2f %%\n", same, percent(same, n));
+    std::printf("identical phonemes, strict e/o:  %7zu  %6.2f %%\n", strict, percent(strict, n));
+    std::printf("identical phonemes and stress:   %7zu  %6.2f %%\n", both, percent(both, n));
+    std::vector<std::pair<std::size_t, std::pair<std::string, std::string>>> sorted;
+    for (const auto& [k, c] : kinds) sorted.emplace_back(c, k);
+    std::sort(sorted.rbegin(), sorted.rend());
+    for (std::size_t i = 0; i < std::min(o.kinds, sorted.size()); ++i)
+        std::printf("%7zu  ours %-5s espeak %s\n", sorted[i].first, sorted[i].second.first.c_str(),
+                    sorted[i].second.second.c_str());
+    return 0;
+}

@@ -1,0 +1,89 @@
+#include "audio.h"
+
+#include <soxr.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+
+#include "render.h"
+
+namespace voicebuild {
+
+Samples halveRate(const std::vector<short>& in) {
+    Samples out(in.size() / 2 + 64);
+    size_t done = 0;
+    soxr_io_spec_t io = soxr_io_spec(SOXR_INT16_I, SOXR_FLOAT32_I);
+    soxr_quality_spec_t q = soxr_quality_spec(SOXR_HQ, 0);
+    soxr_error_t err = soxr_oneshot(kEspeakRate, kOutRate, 1, in.data(), in.size(), nullptr,
+                                    out.data(), out.size(), &done, &io, &q, nullptr);
+    if (err) return {};
+    out.resize(done);
+    return out;
+}
+
+Samples trimSilence(const Samples& in, int keep) {
+    const float floor = 0.02f;
+    size_t first = 0, last = in.size();
+    while (first < in.size() && std::fabs(in[first]) < floor) ++first;
+    while (last > first && std::fabs(in[last - 1]) < floor) --last;
+    if (first >= last) return {};
+    size_t from = first > size_t(keep) ? first - keep : 0;
+    size_t to = std::min(in.size(), last + keep);
+    return Samples(in.begin() + from, in.begin() + to);
+}
+
+void fadeEdges(Samples& s, int fadeIn, int fadeOut) {
+    int n = int(s.size());
+    for (int i = 0; i < fadeIn && i < n; ++i)
+        s[i] *= 0.5f - 0.5f * std::cos(M_PI * i / fadeIn);
+    for (int i = 0; i < fadeOut && i < n; ++i)
+        s[n - 1 - i] *= 0.5f - 0.5f * std::cos(M_PI * i / fadeOut);
+}
+
+std::vector<uint8_t> toUnsigned8(const Samples& s, float gain, bool limit) {
+    // Loud passages get less gain rather than flat-topped peaks.
+    float peak = 0;
+    for (float v : s) peak = std::max(peak, std::fabs(v));
+    if (limit && peak * gain > 0.97f) gain = 0.97f / peak;
+    std::vector<uint8_t> out(s.size());
+    for (size_t i = 0; i < s.size(); ++i) {
+        float v = std::clamp(s[i] * gain, -1.0f, 1.0f);
+        out[i] = uint8_t(std::clamp(std::lround(128.0f + v * 127.0f), 0L, 255L));
+    }
+    return out;
+}
+
+namespace {
+void put32(std::ofstream& f, uint32_t v) {
+    char b[4] = {char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
+    f.write(b, 4);
+}
+void put16(std::ofstream& f, uint16_t v) {
+    char b[2] = {char(v), char(v >> 8)};
+    f.write(b, 2);
+}
+}  // namespace
+
+bool writeWave(const std::string& path, const std::vector<uint8_t>& data) {
+    std::ofstream f(path, std::ios::binary | std::ios::trunc);
+    if (!f) return false;
+    f.write("RIFF", 4);
+    put32(f, uint32_t(data.size() + 36));
+    f.write("WAVEfmt ", 8);
+    put32(f, 16);
+    put16(f, 1);
+    put16(f, 1);
+    put32(f, kOutRate);
+    put32(f, kOutRate);
+    put16(f, 1);
+    put16(f, 8);
+    f.write("data", 4);
+    put32(f, uint32_t(data.size()));
+    f.write(reinterpret_cast<const char*>(data.data()), data.size());
+    return bool(f);
+}
+
+float speechGain() { return 1.6f; }
+
+}  // namespace voicebuild

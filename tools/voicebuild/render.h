@@ -1,0 +1,33 @@
+// The one voice the builder listens to: espeak-ng's Brazilian Portuguese, rendered
+// synchronously into memory together with its phoneme events.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace voicebuild {
+
+constexpr int kEspeakRate = 22050;  // what espeak-ng renders at
+constexpr int kOutRate = 11025;     // what every file we write holds
+
+struct PhonemeEvent {
+    int sample;        // position of the phoneme's start, at kEspeakRate
+    std::string name;  // espeak's mnemonic
+};
+
+struct Rendering {
+    std::vector<short> samples;  // kEspeakRate, mono
+    std::vector<PhonemeEvent> events;
+};
+
+struct Voice {
+    int rate = 175;   // words per minute
+    int pitch = 50;   // 0..100
+    int range = 50;   // 0 = monotone
+};
+
+bool startEspeak();
+// Text is UTF-8; when phonemes is set, [[...]] parts are espeak phoneme codes.
+Rendering render(const std::string& text, const Voice& voice, bool phonemes = false);
+
+}  // namespace voicebuild
