@@ -21,6 +21,8 @@ const OptionList kDefaults = {
     {"input-vo-keyboard", "no"}, {"osc", "no"},
     {"ytdl", "no"},             {"load-scripts", "no"},
     {"force-window", "no"},     {"title", "Sonateca"},
+    // Closing a video window must not end the player under the program.
+    {"input-builtin-bindings", "no"},
 };
 
 void setOptions(mpv_handle* handle, const OptionList& options) {
