@@ -23,6 +23,8 @@ const OptionList kDefaults = {
     {"force-window", "no"},     {"title", "Sonateca"},
     // Closing a video window must not end the player under the program.
     {"input-builtin-bindings", "no"},
+    // Keys belong to the console window, also while a video plays (where honoured).
+    {"focus-on-open", "no"},
 };
 
 void setOptions(mpv_handle* handle, const OptionList& options) {
