@@ -32,7 +32,8 @@ protected:
         return 0;
     }
     int64_t position() override {
-        return std::min<int64_t>(length(), std::llround(player.position() * 1000.0));
+        // Just after a seek to 0 the clock may stand a few milliseconds before the start.
+        return std::clamp<int64_t>(std::llround(player.position() * 1000.0), 0, length());
     }
     int64_t length() override { return std::llround(player.duration() * 1000.0); }
     std::string mode() override {

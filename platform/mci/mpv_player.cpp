@@ -67,7 +67,8 @@ void MpvPlayer::pump() {
             case MPV_EVENT_NONE:
                 return;
             case MPV_EVENT_PLAYBACK_RESTART:
-                pendingSeek_.reset();
+                seekLanded_ = true;
+                if (!paused_) seekTarget_.reset();
                 break;
             case MPV_EVENT_SHUTDOWN:
             case MPV_EVENT_END_FILE:
@@ -87,6 +88,8 @@ bool MpvPlayer::lost() {
 void MpvPlayer::setPaused(bool paused) {
     pump();
     if (lost_) return;
+    paused_ = paused;
+    if (!paused && seekLanded_) seekTarget_.reset();
     mpv_set_property_string(handle_, "pause", paused ? "yes" : "no");
 }
 
@@ -96,7 +99,9 @@ void MpvPlayer::seek(double seconds) {
     char target[32];
     std::snprintf(target, sizeof target, "%.3f", seconds);
     const char* command[] = {"seek", target, "absolute+exact", nullptr};
-    if (mpv_command(handle_, command) >= 0) pendingSeek_ = seconds;
+    if (mpv_command(handle_, command) < 0) return;
+    seekTarget_ = seconds;
+    seekLanded_ = false;
 }
 
 void MpvPlayer::setEnd(std::optional<double> seconds) {
@@ -115,7 +120,7 @@ double MpvPlayer::number(const char* property) {
 
 double MpvPlayer::position() {
     pump();
-    if (pendingSeek_) return *pendingSeek_;
+    if (seekTarget_) return *seekTarget_;
     return number("time-pos");
 }
 
