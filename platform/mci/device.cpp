@@ -44,8 +44,9 @@ uint32_t Device::runPlay(const Request& request) {
         (args[i] == "from" ? from : to) = value;
     }
     if (!ready()) return MCIERR_DEVICE_NOT_READY;
+    // Some streams do not tell their length (0): they play without the check.
     int64_t end = length();
-    if ((from && *from > end) || (to && *to > end)) return MCIERR_OUTOFRANGE;
+    if (end > 0 && ((from && *from > end) || (to && *to > end))) return MCIERR_OUTOFRANGE;
     if (from && to && *to < *from) return MCIERR_OUTOFRANGE;
     return play(from, to);
 }
@@ -66,7 +67,7 @@ uint32_t Device::runSeek(const Request& request) {
     } else if (uint32_t code = parsePosition(request.rawArgs[1], target)) {
         return code;
     }
-    if (target > length()) return MCIERR_OUTOFRANGE;
+    if (length() > 0 && target > length()) return MCIERR_OUTOFRANGE;
     return seek(target);
 }
 

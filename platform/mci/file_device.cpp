@@ -33,7 +33,8 @@ protected:
     }
     int64_t position() override {
         // Just after a seek to 0 the clock may stand a few milliseconds before the start.
-        return std::clamp<int64_t>(std::llround(player.position() * 1000.0), 0, length());
+        int64_t position = std::max<int64_t>(0, std::llround(player.position() * 1000.0));
+        return length() > 0 ? std::min(position, length()) : position;
     }
     int64_t length() override { return std::llround(player.duration() * 1000.0); }
     std::string mode() override {
