@@ -84,8 +84,10 @@ uint32_t Device::runStatus(const Request& request, std::string& reply) {
         reply = timeFormat();
     } else if (item == "position" || item == "length" || item == "start position") {
         if (!ready()) return MCIERR_DEVICE_NOT_READY;
-        if (item == "length") reply = formatLength(length());
-        else reply = formatPosition(item == "position" ? position() : 0);
+        if (item == "length")
+            reply = formatLength(length());
+        else
+            reply = formatPosition(item == "position" ? position() : 0);
     } else {
         return statusOther(request.args, reply);
     }
@@ -117,7 +119,9 @@ uint32_t Device::runSet(const Request& request) {
     return MCIERR_UNRECOGNIZED_KEYWORD;
 }
 
-uint32_t Device::setDoor(bool) { return MCIERR_UNSUPPORTED_FUNCTION; }
+uint32_t Device::setDoor(bool) {
+    return MCIERR_UNSUPPORTED_FUNCTION;
+}
 
 uint32_t Device::runInfo(const Request& request, std::string& reply) {
     std::string item = joined(request.args);

@@ -14,13 +14,20 @@ namespace {
 constexpr double kLoadTimeoutSeconds = 15.0;
 
 const OptionList kDefaults = {
-    {"terminal", "no"},         {"config", "no"},
-    {"keep-open", "yes"},       {"pause", "yes"},
-    {"idle", "yes"},            {"audio-fallback-to-null", "yes"},
-    {"audio-display", "no"},    {"input-default-bindings", "no"},
-    {"input-vo-keyboard", "no"}, {"osc", "no"},
-    {"ytdl", "no"},             {"load-scripts", "no"},
-    {"force-window", "no"},     {"title", "Sonateca"},
+    {"terminal", "no"},
+    {"config", "no"},
+    {"keep-open", "yes"},
+    {"pause", "yes"},
+    {"idle", "yes"},
+    {"audio-fallback-to-null", "yes"},
+    {"audio-display", "no"},
+    {"input-default-bindings", "no"},
+    {"input-vo-keyboard", "no"},
+    {"osc", "no"},
+    {"ytdl", "no"},
+    {"load-scripts", "no"},
+    {"force-window", "no"},
+    {"title", "Sonateca"},
     // Closing a video window must not end the player under the program.
     {"input-builtin-bindings", "no"},
     // Keys belong to the console window, also while a video plays (where honoured).
@@ -49,8 +56,8 @@ uint32_t MpvPlayer::open(const std::string& url, const OptionList& extra) {
     if (mpv_initialize(handle_) < 0) return MCIERR_HARDWARE;
     const char* command[] = {"loadfile", url.c_str(), nullptr};
     if (mpv_command(handle_, command) < 0) return MCIERR_INVALID_FILE;
-    auto deadline = std::chrono::steady_clock::now() +
-                    std::chrono::duration<double>(kLoadTimeoutSeconds);
+    auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::duration<double>(kLoadTimeoutSeconds);
     while (std::chrono::steady_clock::now() < deadline) {
         mpv_event* event = mpv_wait_event(handle_, 0.5);
         if (event->event_id == MPV_EVENT_FILE_LOADED) return 0;
@@ -124,7 +131,9 @@ double MpvPlayer::position() {
     return number("time-pos");
 }
 
-double MpvPlayer::duration() { return number("duration"); }
+double MpvPlayer::duration() {
+    return number("duration");
+}
 
 bool MpvPlayer::atEnd() {
     pump();

@@ -19,7 +19,7 @@ using OptionList = std::vector<std::pair<std::string, std::string>>;
 const OptionList& mediaOptions();
 
 class MpvPlayer {
-public:
+  public:
     MpvPlayer() = default;
     MpvPlayer(const MpvPlayer&) = delete;
     MpvPlayer& operator=(const MpvPlayer&) = delete;
@@ -39,7 +39,7 @@ public:
     double duration();
     bool atEnd();
 
-private:
+  private:
     void pump();
     double number(const char* property);
 

@@ -10,7 +10,7 @@ using fixtures::waitFor;
 
 // A three-track image (440, 880, 1320 Hz, 3 s each) that TELUVA.INI maps to drive D.
 class MciCd : public MciTest {
-protected:
+  protected:
     void SetUp() override {
         MciTest::SetUp();
         cue = fixtures::makeCdImage(dir.path(), {440, 880, 1320});

@@ -11,7 +11,7 @@ using namespace mcitest;
 using fixtures::waitFor;
 
 class MciFile : public MciTest {
-protected:
+  protected:
     void SetUp() override {
         MciTest::SetUp();
         wav = dir.file("tom.wav");

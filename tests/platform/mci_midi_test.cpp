@@ -9,7 +9,7 @@ using fixtures::waitFor;
 
 // 16 quarters at 120 a minute: 8 seconds, 64 sixteenth notes.
 class MciMidi : public MciTest {
-protected:
+  protected:
     void SetUp() override {
         MciTest::SetUp();
         song = dir.file("Musica de Teste.MID");
@@ -71,8 +71,10 @@ TEST_F(MciMidi, OpensRiffMidiAndOtherTickRates) {
 
 TEST_F(MciMidi, IsHeard) {
     std::string raw = dir.file("midi.raw");
-    platform::mci_testing::setMediaOptions("fluid:audio.driver=file;fluid:audio.file.type=raw;"
-                                           "fluid:audio.file.name=" + raw);
+    platform::mci_testing::setMediaOptions(
+        "fluid:audio.driver=file;fluid:audio.file.type=raw;"
+        "fluid:audio.file.name=" +
+        raw);
     ASSERT_EQ(mci("open \"" + song + "\" alias disp1").code, 0u);
     ASSERT_EQ(mci("play disp1 from 0").code, 0u);
     ASSERT_TRUE(waitFor([] { return number("status disp1 position") >= 4; }));
