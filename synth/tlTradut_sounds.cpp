@@ -69,6 +69,18 @@ bool readAll(int fd, uint8_t* to, size_t n) {
     return true;
 }
 
+// A diphone cut short ends wherever the cut fell, often far from the silence level; a short
+// ramp down keeps that step from clicking at the join.
+constexpr size_t kTailFade = 48;
+
+void fadeOutTail(size_t n) {
+    uint8_t* end = state.output.get() + state.fill;
+    for (size_t i = 1; i <= n; ++i) {
+        int s = end[-int(i)] - 128;
+        end[-int(i)] = uint8_t(128 + s * int(i) / int(n + 1));
+    }
+}
+
 }  // namespace
 
 bool appendNamedSound(const std::string& fullName, int position, double factor) {
@@ -112,14 +124,16 @@ bool appendDiphone(const std::string& name, int position, double factor) {
     size_t n = size_t(double(length) * factor);
     off_t offset = off_t(little(rec + 11, 4));
     // In parts when it would not fit the buffer: each part is read straight into place.
-    for (size_t done = 0; done < n;) {
+    size_t got = 0;
+    for (size_t done = 0; done < n; done += got) {
         size_t part = std::min(n - done, kOutputSize - kHeaderSize - 1);
         reserveOutput(part);
-        ssize_t got = pread(state.dataFile, state.output.get() + state.fill, part, offset + done);
-        if (got <= 0) break;
-        state.fill += size_t(got);
-        done += size_t(got);
+        ssize_t r = pread(state.dataFile, state.output.get() + state.fill, part, offset + done);
+        if (r <= 0) break;
+        got = size_t(r);
+        state.fill += got;
     }
+    if (n < size_t(record)) fadeOutTail(std::min(got, kTailFade));
     return true;
 }
 

@@ -120,7 +120,10 @@ void speakPair(const std::string& pair, double factor) {
     bool stressed = false;
     auto lookup = [&](const std::string& name) {
         ++state.count.lookups;
-        if (appendNamedSound(name, state.stressPosition, factor)) ++state.count.direct;
+        if (appendNamedSound(name, state.stressPosition, factor))
+            ++state.count.direct;
+        else
+            ++state.count.missed[name];
     };
     for (char c : p) {
         if (isStressedVowel(c)) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -22,6 +23,7 @@ constexpr size_t kMaxName = 12;
 struct LookupCount {
     long lookups = 0;
     long direct = 0;
+    std::map<std::string, long> missed;  // names the database did not have
 };
 
 // Until the speech front end installs its own: straight to the wave output, waited for there.

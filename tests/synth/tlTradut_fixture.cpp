@@ -135,6 +135,11 @@ std::vector<Piece> TradutTest::runs() const {
             i = k;
             continue;
         }
+        // A diphone cut short ramps down to silence at its end: the ramp belongs to it.
+        // (A ramp never repeats a value; the next diphone does.)
+        while (all[i] < 88 && j < all.size() && all[j] > all[j - 1] && all[j] < 128 &&
+               (j + 1 == all.size() || all[j + 1] != all[j]))
+            ++j;
         out.push_back({all[i], j - i});
         i = j;
     }

@@ -129,6 +129,20 @@ TEST_F(Splits, CutsKeepTheMinimumAndSpareTheStressedPair) {
     }
 }
 
+TEST_F(Splits, ACutDiphoneEndsOnARampToSilence) {
+    ASSERT_EQ(start(), 0);
+    tlTradut::setDiphoneParams(400, 0, 0);
+    speak("[pa]");
+    std::vector<uint8_t> s = heard();
+    ASSERT_EQ(s.size(), 600u);
+    EXPECT_EQ(s[551], 15);  // untouched before the ramp
+    for (size_t i = 553; i < 600; ++i) EXPECT_GT(s[i], s[i - 1]) << i;
+    EXPECT_GT(s[599], 124);
+    images.clear();
+    speak("[pA]");  // whole diphones are copied as they are
+    EXPECT_EQ(heard(), std::vector<uint8_t>(1000, 15));
+}
+
 TEST_F(Splits, WordPauseIsRoundedDownToHundreds) {
     ASSERT_EQ(start(), 0);
     const std::pair<int, size_t> pauses[] = {{150, 100}, {99, 0}, {100, 100}, {250, 200}};
