@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/profile/profile.h"
 #include "synth/tlTradut.h"
 #include "synth/tlTradut_testing.h"
 #include "synth/tlinter.h"
@@ -55,6 +56,12 @@ bool startOn(const fs::path& share, int level, fs::path& windows) {
                   fs::copy_options::overwrite_existing);
     setenv("TELUVA_WINDIR", windows.c_str(), 1);
     tlTradut::diphoneSetName = "DIFONES" + std::to_string(level);
+    // The level's own cut, minimum and word pause, as the speech settings would give them.
+    auto number = [&](const char* key) {
+        std::string k = key + std::to_string(level);
+        return std::atoi(platform::profileString("SINTETIZADOR", k, "0", "TELUVA.INI").c_str());
+    };
+    tlTradut::setDiphoneParams(number("CORTEFON"), number("SOBRAFON"), number("INTERPAL"));
     tlTradut::setSoundOutput({sink, noWait});
     int code = tlTradut::startDiphoneSynth();
     if (code) std::fprintf(stderr, "voicecheck: the synthesizer did not start (%d)\n", code);
@@ -130,7 +137,12 @@ int say(const fs::path& share, int level, const std::string& out, char** texts, 
         std::string phonemes;
         tlinter::translateText(toWindows1252(texts[i]), phonemes);
         std::printf("%s -> %s\n", texts[i], phonemes.c_str());
+        size_t before = heard.size();
         tlTradut::speakPhonemes(phonemes, false);
+        double seconds = double(heard.size() - before) / 11025;
+        int words = 1;
+        for (const char* c = texts[i]; *c; ++c) words += *c == ' ';
+        std::printf("  %.2f s, %d words, %.0f words a minute\n", seconds, words, words * 60 / seconds);
         heard.insert(heard.end(), 4000, 128);
     }
     tlTradut::stopDiphoneSynth();
