@@ -30,6 +30,6 @@ function(sonateca_subsystem name)
     gtest_discover_tests(test_${name}
       PROPERTIES LABELS "${name}" ENVIRONMENT
         "SDL_VIDEODRIVER=dummy;SDL_RENDER_DRIVER=software;SDL_AUDIODRIVER=disk;SDL_DISKAUDIODELAY=1"
-      DISCOVERY_TIMEOUT 60)
+      DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST)
   endif()
 endfunction()

@@ -30,8 +30,9 @@ namespace {
 // closeConsole) the window stays as it is, marked as finished, until the process is gone.
 void endOfProgram() {
     if (state.ending) return;
-    flushOutputAtEnd();
+    // Ending first: the last flush must not create a window while statics are going away.
     state.ending = true;
+    flushOutputAtEnd();
     if (state.created && platform::isWindow(consoleWindow)) {
         platform::setWindowCaption(consoleWindow, inactiveTitle);
         checkBreak = false;
