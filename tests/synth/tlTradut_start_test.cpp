@@ -105,3 +105,19 @@ TEST_F(Start, ALetterFileThatIsNoWaveIsSilent) {
 
 }  // namespace
 }  // namespace tradut_test
+
+namespace tradut_test {
+namespace {
+
+TEST_F(Start, SpeakingBeforeAStartOrAfterAStopIsSilentAndSafe) {
+    tlTradut::speakPhonemes("[pa][ /_,]", false);
+    EXPECT_TRUE(images.empty());
+    ASSERT_EQ(start(), 0);
+    tlTradut::stopDiphoneSynth();
+    tlTradut::stopDiphoneSynth();
+    tlTradut::speakPhonemes("[pa]", false);
+    EXPECT_TRUE(images.empty());
+}
+
+}  // namespace
+}  // namespace tradut_test
