@@ -85,6 +85,7 @@ void fadeOutTail(size_t n) {
 
 bool appendNamedSound(const std::string& fullName, int position, double factor) {
     std::string name = fullName.substr(0, kMaxName);
+    if (name.empty()) return false;
     bool found = name[0] == '_' ? appendLetterSound(name) : appendDiphone(name, position, factor);
     if (found) return true;
     if (name.size() <= 2) {
