@@ -31,4 +31,8 @@ using JoinedSound = std::function<void(uint8_t* image, uint32_t samples)>;
 // shorter than its header, is left out; a word longer than a whole sound is handed over alone.
 void joinWordFiles(const std::vector<std::string>& files, const JoinedSound& play);
 
+// Plays the words of a number text as one sound (several when long), from the recorded words in
+// the letter folder; returns when played or cut short by a key.
+void speakNumberWords(const std::string& words, bool feminine);
+
 }  // namespace tllenum
