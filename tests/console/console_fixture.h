@@ -12,12 +12,27 @@
 
 #include "console/testing.h"
 #include "console/tlcrt.h"
+#include "platform/pump/pump_sources.h"
 
 struct ProgramEnded {
     int code;
 };
 
 [[noreturn]] inline void throwProgramEnded(int code) { throw ProgramEnded{code}; }
+
+// Types a text one key at a time, each once the key before it has been read: more than the
+// 64-byte key queue holds can then be typed into a reader.
+class Typist : public platform::PumpSource {
+public:
+    explicit Typist(std::string text) : text_(std::move(text)) { platform::addPumpSource(this); }
+    ~Typist() override { platform::removePumpSource(this); }
+    int msUntilDue() override { return at_ < text_.size() && TlCrt::keyCount() == 0 ? 0 : -1; }
+    void service() override { TlCrt::testing::typeText(text_.substr(at_++, 1)); }
+
+private:
+    std::string text_;
+    size_t at_ = 0;
+};
 
 class ConsoleTest : public ::testing::Test {
 protected:

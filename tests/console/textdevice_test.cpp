@@ -39,7 +39,7 @@ TEST_F(ConsoleTest, ReadLnTakesExtendedCodesAsCharactersAndIgnoresControlBytes) 
 
 TEST_F(ConsoleTest, ReadLnStopsTakingCharactersAt126) {
     openSmall();
-    typeText(std::string(130, 'q') + "\r");
+    Typist typist(std::string(130, 'q') + "\r");
     EXPECT_EQ(TlCrt::readLn(), std::string(126, 'q'));
 }
 
