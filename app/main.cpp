@@ -6,7 +6,9 @@ int main() {
     TlCrt::screenRows = 12;
     TlCrt::clearScreen();
     TlCrt::setBackColor(1);
-    TlCrt::writeLn("S O N A T E C A  -  Acionador Multim\xED" "dia");
+    TlCrt::writeLn(
+        "S O N A T E C A  -  Acionador Multim\xED"
+        "dia");
     TlCrt::setBackColor(0);
     while (TlCrt::readKey() != 27) {
     }

@@ -23,7 +23,9 @@ platform::Rgb paletteColour(int index) {
     return entry < 16 ? consolePalette[entry] : platform::Rgb{0, 0, 0};
 }
 
-bool hasWindow() { return state.created && platform::isWindow(consoleWindow); }
+bool hasWindow() {
+    return state.created && platform::isWindow(consoleWindow);
+}
 
 void fillCells(int row, int from, int to) {
     size_t at = static_cast<size_t>(row) * screenColumns;
@@ -122,7 +124,8 @@ void minMaxQuery(platform::MinMaxInfo* info) {
             2 * fm.frameHeight;
     info->maxSize = {w, h};
     info->maxTrackSize = {w, h};
-    info->minTrackSize = {16 * cw + 2 * fm.frameWidth, 4 * lh + fm.captionHeight + 2 * fm.frameHeight};
+    info->minTrackSize = {16 * cw + 2 * fm.frameWidth,
+                          4 * lh + fm.captionHeight + 2 * fm.frameHeight};
 }
 
 void showCaretNow() {
@@ -132,7 +135,9 @@ void showCaretNow() {
     platform::showCaret();
 }
 
-void hideCaretNow() { platform::destroyCaret(); }
+void hideCaretNow() {
+    platform::destroyCaret();
+}
 
 namespace {
 void drawMagnified(int x, int y) {
@@ -185,15 +190,17 @@ void openConsole() {
     state.windowWidth = 2 * frame.frameWidth + 80 * state.cellWidth;
     state.windowHeight =
         2 * frame.frameHeight + screenRows * state.lineHeight + frame.captionHeight;
-    platform::Window w = platform::createWindow("TlWinCrt", state.caption, state.windowWidth,
-                                                state.windowHeight);
+    platform::Window w =
+        platform::createWindow("TlWinCrt", state.caption, state.windowWidth, state.windowHeight);
     if (!w || !state.created) return;
     consoleWindow = w;
     platform::showWindow(w, state.maximize);
     detail::applyBrailleMode(state.brailleMode, 0);
 }
 
-bool consoleOpen() { return state.created; }
+bool consoleOpen() {
+    return state.created;
+}
 
 void writeChars(const uint8_t* bytes, uint16_t count) {
     openConsole();
@@ -247,10 +254,18 @@ void gotoXY(int32_t column, int32_t row) {
     state.cursorY = std::clamp(row - 1, 0, std::max(0, textWindow.bottom - textWindow.top));
 }
 
-int32_t whereX() { return state.cursorX + 1; }
-int32_t whereY() { return state.cursorY + 1; }
-int32_t cursorX() { return state.cursorX; }
-int32_t cursorY() { return state.cursorY; }
+int32_t whereX() {
+    return state.cursorX + 1;
+}
+int32_t whereY() {
+    return state.cursorY + 1;
+}
+int32_t cursorX() {
+    return state.cursorX;
+}
+int32_t cursorY() {
+    return state.cursorY;
+}
 
 uint8_t screenCharAt(int32_t column, int32_t row) {
     if (!state.created || column < 1 || row < 1 || column > screenColumns || row > screenRows)
@@ -264,8 +279,12 @@ uint8_t screenAttrAt(int32_t column, int32_t row) {
     return state.attrs[static_cast<size_t>(row - 1) * screenColumns + (column - 1)];
 }
 
-const uint8_t* screenChars() { return state.created ? state.chars.data() : nullptr; }
-const uint8_t* screenAttrs() { return state.created ? state.attrs.data() : nullptr; }
+const uint8_t* screenChars() {
+    return state.created ? state.chars.data() : nullptr;
+}
+const uint8_t* screenAttrs() {
+    return state.created ? state.attrs.data() : nullptr;
+}
 
 void clearScreen() {
     openConsole();
@@ -354,6 +373,8 @@ void getTime(uint16_t& hour, uint16_t& minute, uint16_t& second, uint16_t& hundr
     hundredths = t.hundredths;
 }
 
-void beep() { platform::beep(); }
+void beep() {
+    platform::beep();
+}
 
 }  // namespace TlCrt

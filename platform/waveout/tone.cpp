@@ -20,8 +20,12 @@ struct ToneState {
 // Never destroyed: the audio thread may still read it while the process ends.
 ToneState& state = *new ToneState;
 
-uint32_t le32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
-uint16_t le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+uint32_t le32(const uint8_t* p) {
+    return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24;
+}
+uint16_t le16(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | p[1] << 8);
+}
 
 void SDLCALL fill(void*, Uint8* stream, int len) {
     size_t n = static_cast<size_t>(len);
@@ -110,9 +114,13 @@ bool start(const uint8_t* image, size_t size, bool loop) {
 }
 }  // namespace
 
-bool playSoundLooping(const uint8_t* image, size_t size) { return start(image, size, true); }
+bool playSoundLooping(const uint8_t* image, size_t size) {
+    return start(image, size, true);
+}
 
-bool playSoundOnce(const uint8_t* image, size_t size) { return start(image, size, false); }
+bool playSoundOnce(const uint8_t* image, size_t size) {
+    return start(image, size, false);
+}
 
 void stopSound() {
     if (!state.device) return;

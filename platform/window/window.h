@@ -105,8 +105,12 @@ struct MinMaxInfo {
 };
 
 // WM_MOUSEMOVE, WM_RBUTTONDOWN, WM_RBUTTONUP: lParam packs the client position like Windows.
-inline int mouseX(intptr_t lParam) { return static_cast<int16_t>(lParam & 0xFFFF); }
-inline int mouseY(intptr_t lParam) { return static_cast<int16_t>((lParam >> 16) & 0xFFFF); }
+inline int mouseX(intptr_t lParam) {
+    return static_cast<int16_t>(lParam & 0xFFFF);
+}
+inline int mouseY(intptr_t lParam) {
+    return static_cast<int16_t>((lParam >> 16) & 0xFFFF);
+}
 inline intptr_t packMouse(int x, int y) {
     return static_cast<intptr_t>((static_cast<uint32_t>(y & 0xFFFF) << 16) |
                                  static_cast<uint32_t>(x & 0xFFFF));
@@ -138,7 +142,7 @@ bool isWindow(Window window);
 // The SDL window id (for tests that push SDL events); 0 when no such window.
 uint32_t sdlWindowId(Window window);
 void setWindowCaption(Window window, std::string_view caption);  // Windows-1252
-std::string windowCaption(Window window);                         // Windows-1252
+std::string windowCaption(Window window);                        // Windows-1252
 
 // Sizes and places: client size, window rectangle on the screen, screen size, work area (screen
 // minus the task bar), frame metrics (0 here: the system draws the frame outside the client).

@@ -17,7 +17,9 @@ struct KeyCase {
     std::vector<int> bytes;
 };
 
-void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const KeyCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class KeyTable : public ConsoleTest, public ::testing::WithParamInterface<KeyCase> {};
 

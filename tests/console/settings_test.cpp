@@ -51,7 +51,7 @@ TEST_F(ConsoleTest, FontSizeDefaultsOnALargerWorkArea) {
     platform::overrideWorkArea(&work);
     TlCrt::screenRows = 4;
     TlCrt::clearScreen();
-    EXPECT_EQ(fontWidthSetting(), 16);  // 1280 / 1024 * 13 = 16.25
+    EXPECT_EQ(fontWidthSetting(), 16);   // 1280 / 1024 * 13 = 16.25
     EXPECT_EQ(fontHeightSetting(), 38);  // 1000 / 734 * 28 = 38.1
 }
 
@@ -142,9 +142,7 @@ std::pair<double, double> firstAndLastFrequency(const std::string& rawFile, int 
     for (size_t i = 1; i < s.size(); ++i)
         if (s[i - 1] == 160 && s[i] == 96) starts.push_back(i);
     if (starts.size() < 50) return {0, 0};
-    auto mean = [&](size_t from) {
-        return double(starts[from + 20] - starts[from]) / 20.0;
-    };
+    auto mean = [&](size_t from) { return double(starts[from + 20] - starts[from]) / 20.0; };
     return {rate / mean(0), rate / mean(starts.size() - 21)};
 }
 
@@ -159,7 +157,8 @@ TEST_F(ConsoleTest, BrailleModeTwoSoundsEightHundredThenFourHundredHertz) {
     EXPECT_EQ(TlCrt::brailleMode(), 2);
     EXPECT_EQ(tonesPlayed(), (std::vector<int>{800, 400}));
     reset();  // closes nothing of the audio device, but stops the tone
-    if (raw || std::string(SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "") != "disk")
+    if (raw ||
+        std::string(SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "") != "disk")
         GTEST_SKIP() << "the sound itself is checked with the disk audio driver only";
     platform::closeSoundDevice();
     auto [first, last] = firstAndLastFrequency(file, 11025);

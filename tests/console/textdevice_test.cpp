@@ -31,7 +31,7 @@ TEST_F(ConsoleTest, GetlineOnCinReadsTheSameWay) {
 
 TEST_F(ConsoleTest, ReadLnTakesExtendedCodesAsCharactersAndIgnoresControlBytes) {
     openSmall();
-    pressKey(SDL_SCANCODE_UP);           // 0, 72: "H"
+    pressKey(SDL_SCANCODE_UP);             // 0, 72: "H"
     pressKey(SDL_SCANCODE_Z, KMOD_LCTRL);  // 26, ignored; does not end the input
     typeText("i\r");
     EXPECT_EQ(TlCrt::readLn(), "Hi");
