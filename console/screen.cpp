@@ -2,6 +2,7 @@
 // small services (cursor, colours, caption, clipboard, date and time).
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 
@@ -179,7 +180,13 @@ void magnifierUp() {
 void openConsole() {
     if (state.created || state.ending) return;
     detail::ensureClassRegistered();
-    if (!platform::initVideo()) return;
+    if (!platform::initVideo()) {
+        // Without a display the program could only wait for keys that never come.
+        std::fprintf(stderr, "sonateca: no display for the console window: %s\n",
+                     platform::lastError().c_str());
+        state.ending = true;
+        detail::endProgram(1);
+    }
     detail::readSettings();
     platform::FontMetrics fm = platform::fontMetrics(state.font);
     state.cellWidth = std::max(1, fm.averageCharWidth);
@@ -192,7 +199,12 @@ void openConsole() {
         2 * frame.frameHeight + screenRows * state.lineHeight + frame.captionHeight;
     platform::Window w =
         platform::createWindow("TlWinCrt", state.caption, state.windowWidth, state.windowHeight);
-    if (!w || !state.created) return;
+    if (!w || !state.created) {
+        std::fprintf(stderr, "sonateca: the console window could not be created: %s\n",
+                     platform::lastError().c_str());
+        state.ending = true;
+        detail::endProgram(1);
+    }
     consoleWindow = w;
     platform::showWindow(w, state.maximize);
     detail::applyBrailleMode(state.brailleMode, 0);

@@ -450,6 +450,15 @@ bool initVideo() {
         g.videoFailed = true;
         return false;
     }
+    // Without a display SDL falls back to windows nobody can see; that is no console.
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    const char* got = SDL_GetCurrentVideoDriver();
+    if ((!asked || !*asked) && got && SDL_strcmp(got, "offscreen") == 0) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SDL_SetError("no display (is DISPLAY set?)");
+        g.videoFailed = true;
+        return false;
+    }
     g.videoStarted = true;
     postedEventType();
     SDL_EventState(SDL_DROPFILE, SDL_DISABLE);
@@ -457,6 +466,8 @@ bool initVideo() {
     SDL_StartTextInput();
     return true;
 }
+
+std::string lastError() { return SDL_GetError(); }
 
 bool registerClass(std::string_view className, WindowProc proc) {
     g.classes[std::string(className)] = proc ? proc : defaultWindowProc;

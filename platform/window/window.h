@@ -119,6 +119,8 @@ inline intptr_t packMouse(int x, int y) {
 // Starts SDL video and events once; false when no display can be had. Every other call here
 // starts it when needed.
 bool initVideo();
+// What the window system said about the last failure.
+std::string lastError();
 
 // The window class: a name and its procedure. Registering the same name again replaces it.
 bool registerClass(std::string_view className, WindowProc proc);
@@ -181,7 +183,8 @@ intptr_t dispatchMessage(const Message& m);
 // Returns at once when messages are already waiting.
 void waitMessage();
 // Thread-safe: posts a message to the window (null window: to the thread). The pumps hand it to
-// the window's procedure.
+// the window's procedure. False when it could not be queued (the window system is not started:
+// initVideo, which the console's window creation calls, must have run).
 bool postMessage(Window window, uint32_t msg, uintptr_t wParam = 0, intptr_t lParam = 0);
 // Posts WM_QUIT with the exit code as wParam.
 void postQuitMessage(int exitCode);
