@@ -527,6 +527,17 @@ Window createWindow(std::string_view className, std::string_view caption, int wi
         SDL_SetWindowMinimumSize(sdl, win->minTrack.x, win->minTrack.y);
     if (win->maxTrack.x > 0 && win->maxTrack.y > 0)
         SDL_SetWindowMaximumSize(sdl, win->maxTrack.x, win->maxTrack.y);
+    // The limits may have cut the size asked for: centre what is left, and keep the top left
+    // corner on the screen.
+    int w, h;
+    SDL_GetWindowSize(sdl, &w, &h);
+    int cw = std::clamp(w, std::max(1, win->minTrack.x), std::max(1, win->maxTrack.x));
+    int ch = std::clamp(h, std::max(1, win->minTrack.y), std::max(1, win->maxTrack.y));
+    if (cw != w || ch != h) SDL_SetWindowSize(sdl, cw, ch);
+    Rect area = workArea();
+    int x = area.left + std::max(0, (area.width() - cw) / 2);
+    int y = area.top + std::max(0, (area.height() - ch) / 2);
+    SDL_SetWindowPosition(sdl, x, y);
     ensureBack(win, std::max(width, win->maxTrack.x), std::max(height, win->maxTrack.y));
     return win;
 }
