@@ -1,6 +1,7 @@
 // The console settings of TELUVA.INI.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -141,9 +142,18 @@ std::pair<double, double> firstAndLastFrequency(const std::string& rawFile, int 
     std::vector<size_t> starts;
     for (size_t i = 1; i < s.size(); ++i)
         if (s[i - 1] == 160 && s[i] == 96) starts.push_back(i);
-    if (starts.size() < 50) return {0, 0};
-    auto mean = [&](size_t from) { return double(starts[from + 20] - starts[from]) / 20.0; };
-    return {rate / mean(0), rate / mean(starts.size() - 21)};
+    if (starts.size() < 130) return {0, 0};
+    // The mean of the middle half of 60 period lengths: the joints where the looped image starts
+    // again and the cut at the end do not count.
+    auto frequency = [&](size_t from) {
+        std::vector<size_t> lengths;
+        for (size_t i = from; i < from + 60; ++i) lengths.push_back(starts[i + 1] - starts[i]);
+        std::sort(lengths.begin(), lengths.end());
+        double sum = 0;
+        for (size_t i = 15; i < 45; ++i) sum += double(lengths[i]);
+        return rate / (sum / 30.0);
+    };
+    return {frequency(0), frequency(starts.size() - 61)};
 }
 
 TEST_F(ConsoleTest, BrailleModeTwoSoundsEightHundredThenFourHundredHertz) {
