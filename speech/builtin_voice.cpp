@@ -1,6 +1,8 @@
 // The built-in voice as the speech front end uses it.
 #include "speech/builtin_voice.h"
 
+#include "platform/profile/profile.h"
+#include "speech/tlwin.h"
 #include "synth/tlinter.h"
 
 namespace tlwin {
@@ -13,6 +15,8 @@ VoiceState state;
 
 int32_t startBuiltInVoice(const VoiceLevel& level) {
     state.setName = level.diphoneSet;
+    letterFolder = platform::profileString("TRADUTOR", "DIRLETRAS", "", "TELUVA.INI");
+    if (!letterFolder.empty() && letterFolder.back() != '/') letterFolder += '/';
     return 0;
 }
 

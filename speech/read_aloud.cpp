@@ -5,6 +5,7 @@
 #include "speech/tllenum.h"
 #include "speech/tlwin.h"
 #include "speech/builtin_voice.h"
+#include "speech/read_aloud_testing.h"
 
 namespace tlwin {
 namespace {
@@ -26,6 +27,12 @@ bool isPhraseChar(uint8_t c) {
 uint8_t at(const std::string& s, size_t i) {
     return i < s.size() ? static_cast<uint8_t>(s[i]) : 0;
 }
+
+struct ReadAloudState {
+    bool recordPauses = false;
+    std::vector<testing::PauseTaken> pauses;
+};
+ReadAloudState state;
 
 void waitSpeech() {
     while (speechBusy()) TlCrt::waitMessage();
@@ -166,8 +173,13 @@ void writeNumberSpoken(int32_t n) {
 }
 
 void pauseUnlessKey(int32_t ms) {
-    for (int32_t step = 0; step < ms / 50; ++step)
-        if (!TlCrt::keyPressed()) TlCrt::delay(50);
+    int32_t waited = 0;
+    for (int32_t step = 0; step < ms / 50; ++step) {
+        if (TlCrt::keyPressed()) continue;
+        TlCrt::delay(50);
+        ++waited;
+    }
+    if (state.recordPauses) state.pauses.push_back({ms, waited});
 }
 
 std::string upperCaseText(const std::string& text) {
@@ -179,4 +191,16 @@ std::string upperCaseText(const std::string& text) {
     return out;
 }
 
+namespace testing {
+
+void recordPauses(bool on) {
+    state.recordPauses = on;
+    state.pauses.clear();
+}
+
+const std::vector<PauseTaken>& pausesTaken() {
+    return state.pauses;
+}
+
+}  // namespace testing
 }  // namespace tlwin
