@@ -28,8 +28,8 @@ function(sonateca_subsystem name)
       target_link_libraries(test_${name} PRIVATE GTest::gtest_main)
     endif()
     gtest_discover_tests(test_${name}
-      PROPERTIES LABELS "${name}" ENVIRONMENT
+      PROPERTIES LABELS "${name}" TIMEOUT 120 ENVIRONMENT
         "SDL_VIDEODRIVER=dummy;SDL_RENDER_DRIVER=software;SDL_AUDIODRIVER=disk;SDL_DISKAUDIODELAY=1"
-      DISCOVERY_TIMEOUT 60)
+      DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST)
   endif()
 endfunction()

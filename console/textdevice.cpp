@@ -102,13 +102,14 @@ private:
     char buffer_[bufferSize]{};
 };
 
+// Never destroyed: the standard streams flush through them until the very end of the process.
 ConsoleOutput& output() {
-    static ConsoleOutput out;
-    return out;
+    static auto* out = new ConsoleOutput;
+    return *out;
 }
 ConsoleInput& input() {
-    static ConsoleInput in;
-    return in;
+    static auto* in = new ConsoleInput;
+    return *in;
 }
 }  // namespace
 

@@ -30,8 +30,9 @@ namespace {
 // closeConsole) the window stays as it is, marked as finished, until the process is gone.
 void endOfProgram() {
     if (state.ending) return;
-    flushOutputAtEnd();
+    // From here on nothing pumps or opens the window: what is left is only shown.
     state.ending = true;
+    flushOutputAtEnd();
     if (state.created && platform::isWindow(consoleWindow)) {
         platform::setWindowCaption(consoleWindow, inactiveTitle);
         checkBreak = false;

@@ -20,6 +20,10 @@ std::string numberToWords(int32_t n);
 // "uma" or "duas".
 std::vector<std::string> wordFileCodes(const std::string& words, bool feminine);
 
+// Plays the words of a number text as one sound (the recorded words from the letter folder,
+// joined), until its end or a key.
+void speakNumberWords(const std::string& words, bool feminine);
+
 // Samples one joined sound holds.
 constexpr uint32_t joinSamples = 30000;
 
@@ -30,5 +34,9 @@ using JoinedSound = std::function<void(uint8_t* image, uint32_t samples)>;
 // order, handing over each sound before the word that would not fit in it. A missing file, or one
 // shorter than its header, is left out; a word longer than a whole sound is handed over alone.
 void joinWordFiles(const std::vector<std::string>& files, const JoinedSound& play);
+
+// Plays the words of a number text as one sound (several when long), from the recorded words in
+// the letter folder; returns when played or cut short by a key.
+void speakNumberWords(const std::string& words, bool feminine);
 
 }  // namespace tllenum

@@ -51,4 +51,46 @@ constexpr size_t kWaveHeaderSize = 44;
 void makeWaveHeader(uint8_t* image, uint32_t dataLength, uint32_t samplesPerSecond,
                     uint16_t bitsPerSample, uint16_t channels);
 
+// ---------------------------------------------------------------------------------------------
+// Speech settings and start-up.
+
+// The folder that was current when the program started, without a final separator.
+extern std::string startFolder;
+// Pauses after punctuation in speakText, in ms; 0 until startSpeech sets them.
+extern int32_t periodPause;  // after a period followed by a blank
+extern int32_t commaPause;   // after a comma or hyphen followed by a blank
+extern int32_t colonPause;   // after "(", ")", ":" or ";"
+
+// A setting of TELUVA.INI (the Windows folder's file, else the start folder's), with "@" standing
+// for the family's program folder. An empty section means TELUVA. Empty when missing.
+std::string readIniSetting(const std::string& section, const std::string& key);
+// A number the way the platform's string-to-integer conversion reads it: leading blanks, a sign,
+// "$" or "0x" for hexadecimal, up to the first character that does not fit (0 when none does).
+// complete tells whether the whole text was a number.
+int32_t iniNumber(const std::string& value, bool* complete = nullptr);
+// A switch is on when its value is not empty and does not begin with "N" or "n".
+bool iniSwitch(const std::string& value);
+
+// Reads the speech settings of a speed level (below 1: the configured one), starts the built-in
+// synthesizer and, when configured, an external engine. folder becomes messageFolder. When the
+// built-in synthesizer cannot start, says why, waits for Enter and ends the program.
+void startSpeech(int32_t level, const std::string& folder);
+// Lets the current speech end (or a key cut it), then releases the engine and the synthesizer.
+void endSpeech();
+
+// ---------------------------------------------------------------------------------------------
+// Reading text aloud.
+
+// Reads any text aloud: by the external engine when one is active (returns at once), else as
+// numbers, phrases and signs on the built-in voice. A key ends the reading and stays queued.
+void speakText(const std::string& text);
+// Writes the text (flushed, no line end) and reads it aloud.
+void writeSpoken(const std::string& text);
+void writeLnSpoken(const std::string& text);
+void writeNumberSpoken(int32_t n);
+// Pauses in steps of 50 ms (ms / 50 of them); a waiting key skips them.
+void pauseUnlessKey(int32_t ms);
+// a-z to A-Z and 0xE0-0xFF lowered by 0x20; other bytes unchanged.
+std::string upperCaseText(const std::string& text);
+
 }  // namespace tlwin

@@ -61,8 +61,10 @@ struct WindowGlobals {
     uint16_t keyMod = 0;  // modifiers as of the last key message taken
     bool swallowText = false;
     CaretState caret;
+    std::optional<Rect> workAreaOverride;
 };
-WindowGlobals g;
+// Never destroyed: the end-of-program step still looks at the windows.
+WindowGlobals& g = *new WindowGlobals;
 
 // Registered once; the value is read from any thread by postMessage.
 std::once_flag postedOnce;
@@ -525,7 +527,12 @@ Point screenSize() {
     return {r.w, r.h};
 }
 
+void overrideWorkArea(const Rect* r) {
+    g.workAreaOverride = r ? std::optional<Rect>(*r) : std::nullopt;
+}
+
 Rect workArea() {
+    if (g.workAreaOverride) return *g.workAreaOverride;
     if (!initVideo()) return {0, 0, 1024, 768};
     SDL_Rect r;
     if (SDL_GetDisplayUsableBounds(0, &r) != 0) return {0, 0, 1024, 768};
@@ -594,7 +601,11 @@ intptr_t dispatchMessage(const Message& m) {
 }
 
 void waitMessage() {
-    serviceDueSources();
+    // Work done for a source counts as something having happened: the caller looks again.
+    if (msUntilNextDue() == 0) {
+        serviceDueSources();
+        return;
+    }
     drainSdl();
     if (!g.queue.empty() || g.quitPending || paintWaiting(nullptr)) return;
     presentAll();

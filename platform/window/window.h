@@ -146,6 +146,8 @@ Point clientSize(Window window);
 Rect windowRect(Window window);
 Point screenSize();
 Rect workArea();
+// Tests: pretend the work area is r (null: ask the system again).
+void overrideWorkArea(const Rect* r);
 struct FrameMetrics {
     int frameWidth = 0, frameHeight = 0, captionHeight = 0;
 };

@@ -1,0 +1,110 @@
+// Bringing speech up from the settings of a speed level, and down again.
+#include "console/tlcrt.h"
+#include "engines/tlsapi.h"
+#include "platform/profile/profile.h"
+#include "speech/builtin_voice.h"
+#include "speech/settings_testing.h"
+#include "speech/tlwin.h"
+#include "synth/tlwav.h"
+
+#ifndef TELUVA_DATA_HOME
+#define TELUVA_DATA_HOME "/usr/local/share/teluva"
+#endif
+
+namespace tlwin {
+
+int32_t periodPause = 0;
+int32_t commaPause = 0;
+int32_t colonPause = 0;
+
+namespace {
+
+constexpr int32_t kDefaultLevel = 3;
+constexpr int32_t kEngineKindOwnRate = 4;  // the one kind that takes rates above 10
+
+// A number that must parse to its end, else the fall-back.
+int32_t numberOr(const std::string& value, int32_t fallback) {
+    bool complete = false;
+    const int32_t n = iniNumber(value, &complete);
+    return complete ? n : fallback;
+}
+
+std::string withSeparator(std::string folder) {
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    return folder;
+}
+
+int32_t chooseLevel(int32_t level) {
+    if (level < 1) level = iniNumber(readIniSetting("TRADUTOR", "VELOCIDADE"));
+    return level < 1 || level > 5 ? kDefaultLevel : level;
+}
+
+// The keys of the level are read in this order; a later level replaces all of them.
+VoiceLevel loadLevel(int32_t level) {
+    auto get = [level](const char* key) {
+        return readIniSetting("SINTETIZADOR", key + std::to_string(level));
+    };
+    VoiceLevel voice;
+    voice.diphoneSet = get("DIFONES").substr(0, 8);
+    voice.cut = iniNumber(get("CORTEFON"));
+    voice.fewest = numberOr(get("SOBRAFON"), 0);
+    voice.wordPause = numberOr(get("INTERPAL"), 0);
+    tlwav::waveCutPeriods = iniSwitch(get("CORTAFALA"));
+    tlwav::waveRaiseRate = iniSwitch(get("RAPIDINHO"));
+    periodPause = numberOr(get("PAUSAPONTO"), 250);
+    commaPause = numberOr(get("PAUSAVIRG"), 150);
+    colonPause = numberOr(get("PAUSADOISPONTOS"), 200);
+    return voice;
+}
+
+// Nothing can be said: the reason is written, and the user reads it before the end.
+[[noreturn]] void failStart(int32_t code) {
+    TlCrt::writeLn("Erro de inicializa\xE7\xE3o: " + std::to_string(code));
+    TlCrt::writeLn("Banco de dados de voz: " + builtInVoiceSetName());
+    stopBuiltInVoice();
+    TlCrt::readLn();
+    TlCrt::closeConsole();
+}
+
+void startEngine() {
+    const int32_t voice = iniNumber(readIniSetting("SERVFALA", "VOZ"));
+    int32_t rate = iniNumber(readIniSetting("SERVFALA", "VELOCIDADE"));
+    const int32_t pitch = iniNumber(readIniSetting("SERVFALA", "TOM"));
+    const int32_t kind = iniNumber(readIniSetting("SERVFALA", "TIPOSAPI"));
+    if (kind != kEngineKindOwnRate && rate > 10) rate = 0;
+    externalEngineActive = tlsapi::engineStart(voice, rate, pitch, kind, "");
+}
+
+}  // namespace
+
+void startSpeech(int32_t level, const std::string& folder) {
+    const VoiceLevel voice = loadLevel(chooseLevel(level));
+    if (const int32_t code = startBuiltInVoice(voice); code != 0) failStart(code);
+    messageFolder = withSeparator(folder);
+    // Straight from the Windows folder's file: no start-folder file, no "@".
+    commonMessageFolder = withSeparator(platform::profileString(
+        "TRADUTOR", "DIRLETRAS", TELUVA_DATA_HOME "/som/letras/", "TELUVA.INI"));
+    externalEngineActive = false;
+    if (iniSwitch(readIniSetting("TRADUTOR", "SAPI"))) startEngine();
+}
+
+void endSpeech() {
+    while (speechBusy()) TlCrt::waitMessage();
+    stopSpeech();
+    if (externalEngineActive) {
+        tlsapi::engineEnd();
+        externalEngineActive = false;
+    }
+    stopBuiltInVoice();
+}
+
+namespace testing {
+
+void resetSpeech() {
+    stopBuiltInVoice();
+    periodPause = commaPause = colonPause = 0;
+    externalEngineActive = false;
+}
+
+}  // namespace testing
+}  // namespace tlwin
