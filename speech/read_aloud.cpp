@@ -10,8 +10,6 @@
 namespace tlwin {
 namespace {
 
-// What translateText takes of one phrase.
-constexpr size_t kPhraseChars = 999;
 // Digit runs this long or longer are spelled, not read as a number.
 constexpr size_t kSpelledDigits = 7;
 
@@ -68,7 +66,7 @@ void readPhrase(std::string& copy) {
     if (upperCaseText(run) == "WWW") {
         spellText(run);
     } else {
-        speakPhrase(run.substr(0, kPhraseChars));
+        speakPhrase(run);
     }
     // A hyphen joining two words is not read.
     if (at(copy, 0) == '-' && isLetter(at(copy, 1))) copy.erase(0, 1);

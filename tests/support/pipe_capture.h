@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -32,6 +33,8 @@ public:
         mkfifo(pipe.c_str(), 0600);
         // Read and write: opening never waits, and the pipe never ends between openings.
         fd_ = open(pipe.c_str(), O_RDWR | O_NONBLOCK);
+        // The device may still write its last chunk after this has gone.
+        signal(SIGPIPE, SIG_IGN);
         setenv("SDL_AUDIODRIVER", "disk", 1);
         setenv("SDL_VIDEODRIVER", "dummy", 0);
         setenv("SDL_RENDER_DRIVER", "software", 0);
