@@ -2,11 +2,11 @@
 
 #include <fstream>
 
-#include "launcher_fixture.h"
+#include "player_fixture.h"
 
 namespace {
 
-using namespace launcher_test;
+using namespace player_test;
 
 // A disc image of `tracks` one-second tracks that the configuration maps to drive D.
 class CdPlayer : public LauncherTest {

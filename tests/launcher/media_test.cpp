@@ -1,8 +1,8 @@
-#include "launcher_fixture.h"
+#include "player_fixture.h"
 
 namespace {
 
-using namespace launcher_test;
+using namespace player_test;
 using SonaTeca::currentFile;
 using SonaTeca::deviceOpen;
 

@@ -32,6 +32,7 @@ protected:
         std::error_code ignored;
         fs::remove_all(root_, ignored);
     }
+    fs::path root() const { return root_; }
     fs::path windows() const { return root_ / "win"; }
     fs::path start() const { return root_ / "start"; }
     static void write(const fs::path& file, const std::string& text) {
