@@ -93,4 +93,23 @@ void pauseUnlessKey(int32_t ms);
 // a-z to A-Z and 0xE0-0xFF lowered by 0x20; other bytes unchanged.
 std::string upperCaseText(const std::string& text);
 
+// ---------------------------------------------------------------------------------------------
+// Spoken line input.
+
+// Each typed character is spoken (on at start; F4 in a field toggles it).
+extern bool typingEcho;
+// Edits text in a one-line field at (column, row) that shows width characters and holds at most
+// maxLength (2,048 at most). Returns the code of the key that ended the edit; the text comes back
+// without trailing blanks.
+uint8_t lineEdit(std::string& text, int32_t column, int32_t row, int32_t maxLength, int32_t width);
+// lineEdit as wide as the console's text window allows, never reaching its last column.
+uint8_t lineEditAt(std::string& text, int32_t column, int32_t row, int32_t maxLength);
+// An empty field at the cursor, up to 255 characters; Esc erases what was typed and gives an
+// empty text. A line end follows in every case.
+void readLineSpoken(std::string& text);
+// Opens a web address, a program or a document with the shell's "open" verb.
+void openLink(const std::string& target);
+// Hands the screen review this unit's voice (the review lives in the console).
+void installReviewVoice();
+
 }  // namespace tlwin

@@ -5,7 +5,7 @@ namespace {
 using namespace TlCrt::testing;
 
 class BrailleTest : public ConsoleTest {
-protected:
+  protected:
     void open(int mode) {
         openSmall(4, "[BRAILLE]\nMODO=" + std::to_string(mode) + "\n");
         ASSERT_EQ(TlCrt::brailleMode(), mode);

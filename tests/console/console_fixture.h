@@ -12,15 +12,32 @@
 
 #include "console/testing.h"
 #include "console/tlcrt.h"
+#include "platform/pump/pump_sources.h"
 
 struct ProgramEnded {
     int code;
 };
 
-[[noreturn]] inline void throwProgramEnded(int code) { throw ProgramEnded{code}; }
+[[noreturn]] inline void throwProgramEnded(int code) {
+    throw ProgramEnded{code};
+}
+
+// Types a text one key at a time, each once the key before it has been read: more than the
+// 64-byte key queue holds can then be typed into a reader.
+class Typist : public platform::PumpSource {
+  public:
+    explicit Typist(std::string text) : text_(std::move(text)) { platform::addPumpSource(this); }
+    ~Typist() override { platform::removePumpSource(this); }
+    int msUntilDue() override { return at_ < text_.size() && TlCrt::keyCount() == 0 ? 0 : -1; }
+    void service() override { TlCrt::testing::typeText(text_.substr(at_++, 1)); }
+
+  private:
+    std::string text_;
+    size_t at_ = 0;
+};
 
 class ConsoleTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char tmpl[] = "/tmp/tlcrt-test-XXXXXX";
         dir_ = mkdtemp(tmpl);
@@ -34,9 +51,7 @@ protected:
         platform::overrideWorkArea(nullptr);
         std::filesystem::remove_all(dir_);
     }
-    void writeIni(const std::string& text) {
-        std::ofstream(dir_ + "/TELUVA.INI") << text;
-    }
+    void writeIni(const std::string& text) { std::ofstream(dir_ + "/TELUVA.INI") << text; }
     // A small console with a fixed font, so that pictures are the same everywhere.
     void openSmall(int rows = 4, const std::string& extra = "") {
         writeIni("[VIDEO]\nFONTE=DejaVu Sans Mono\nLARGURALETRA=10\nALTURALETRA=20\n" + extra);

@@ -10,7 +10,8 @@ using namespace TlCrt::testing;
 
 TEST_F(ConsoleTest, GoldenScreenshotOfColouredText) {
     openSmall(4);
-    TlCrt::writeChars("Sonateca: texto branco sobre preto, acentua\xE7\xE3o \xE1\xE9\xED\xF3\xFA \x80\n");
+    TlCrt::writeChars(
+        "Sonateca: texto branco sobre preto, acentua\xE7\xE3o \xE1\xE9\xED\xF3\xFA \x80\n");
     TlCrt::setTextColor(14);
     TlCrt::setBackColor(1);
     TlCrt::writeChars("Amarelo sobre azul");
@@ -45,7 +46,8 @@ TEST_F(ConsoleTest, GoldenScreenshotOfColouredText) {
     for (int y = 0; y < shot.height; ++y)
         for (int x = 0; x < shot.width; ++x) differ += !(shot.at(x, y) == want->at(x, y));
     EXPECT_EQ(differ, 0);
-    if (differ) platform::saveBitmap(shot, std::string(SONATECA_BINARY_DIR) + "/colours-actual.bmp");
+    if (differ)
+        platform::saveBitmap(shot, std::string(SONATECA_BINARY_DIR) + "/colours-actual.bmp");
 }
 
 }  // namespace

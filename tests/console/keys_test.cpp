@@ -17,6 +17,10 @@ struct KeyCase {
     std::vector<int> bytes;
 };
 
+void PrintTo(const KeyCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class KeyTable : public ConsoleTest, public ::testing::WithParamInterface<KeyCase> {};
 
 TEST_P(KeyTable, GivesTheConsoleCodes) {

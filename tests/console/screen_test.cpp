@@ -8,7 +8,9 @@
 namespace {
 using namespace TlCrt::testing;
 
-platform::Rgb pixel(int x, int y) { return screenshot().at(x, y); }
+platform::Rgb pixel(int x, int y) {
+    return screenshot().at(x, y);
+}
 
 // How many pixels of the cell have the colour.
 int countInCell(const platform::Bitmap& b, int column, int row, platform::Rgb colour) {

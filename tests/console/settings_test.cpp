@@ -1,6 +1,7 @@
 // The console settings of TELUVA.INI.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -51,7 +52,7 @@ TEST_F(ConsoleTest, FontSizeDefaultsOnALargerWorkArea) {
     platform::overrideWorkArea(&work);
     TlCrt::screenRows = 4;
     TlCrt::clearScreen();
-    EXPECT_EQ(fontWidthSetting(), 16);  // 1280 / 1024 * 13 = 16.25
+    EXPECT_EQ(fontWidthSetting(), 16);   // 1280 / 1024 * 13 = 16.25
     EXPECT_EQ(fontHeightSetting(), 38);  // 1000 / 734 * 28 = 38.1
 }
 
@@ -141,11 +142,18 @@ std::pair<double, double> firstAndLastFrequency(const std::string& rawFile, int 
     std::vector<size_t> starts;
     for (size_t i = 1; i < s.size(); ++i)
         if (s[i - 1] == 160 && s[i] == 96) starts.push_back(i);
-    if (starts.size() < 50) return {0, 0};
-    auto mean = [&](size_t from) {
-        return double(starts[from + 20] - starts[from]) / 20.0;
+    if (starts.size() < 130) return {0, 0};
+    // The mean of the middle half of 60 period lengths: the joints where the looped image starts
+    // again and the cut at the end do not count.
+    auto frequency = [&](size_t from) {
+        std::vector<size_t> lengths;
+        for (size_t i = from; i < from + 60; ++i) lengths.push_back(starts[i + 1] - starts[i]);
+        std::sort(lengths.begin(), lengths.end());
+        double sum = 0;
+        for (size_t i = 15; i < 45; ++i) sum += double(lengths[i]);
+        return rate / (sum / 30.0);
     };
-    return {rate / mean(0), rate / mean(starts.size() - 21)};
+    return {frequency(0), frequency(starts.size() - 61)};
 }
 
 TEST_F(ConsoleTest, BrailleModeTwoSoundsEightHundredThenFourHundredHertz) {
@@ -159,7 +167,8 @@ TEST_F(ConsoleTest, BrailleModeTwoSoundsEightHundredThenFourHundredHertz) {
     EXPECT_EQ(TlCrt::brailleMode(), 2);
     EXPECT_EQ(tonesPlayed(), (std::vector<int>{800, 400}));
     reset();  // closes nothing of the audio device, but stops the tone
-    if (raw || std::string(SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "") != "disk")
+    if (raw ||
+        std::string(SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "") != "disk")
         GTEST_SKIP() << "the sound itself is checked with the disk audio driver only";
     platform::closeSoundDevice();
     auto [first, last] = firstAndLastFrequency(file, 11025);

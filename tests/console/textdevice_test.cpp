@@ -31,7 +31,7 @@ TEST_F(ConsoleTest, GetlineOnCinReadsTheSameWay) {
 
 TEST_F(ConsoleTest, ReadLnTakesExtendedCodesAsCharactersAndIgnoresControlBytes) {
     openSmall();
-    pressKey(SDL_SCANCODE_UP);           // 0, 72: "H"
+    pressKey(SDL_SCANCODE_UP);             // 0, 72: "H"
     pressKey(SDL_SCANCODE_Z, KMOD_LCTRL);  // 26, ignored; does not end the input
     typeText("i\r");
     EXPECT_EQ(TlCrt::readLn(), "Hi");
@@ -39,7 +39,7 @@ TEST_F(ConsoleTest, ReadLnTakesExtendedCodesAsCharactersAndIgnoresControlBytes) 
 
 TEST_F(ConsoleTest, ReadLnStopsTakingCharactersAt126) {
     openSmall();
-    typeText(std::string(130, 'q') + "\r");
+    Typist typist(std::string(130, 'q') + "\r");
     EXPECT_EQ(TlCrt::readLn(), std::string(126, 'q'));
 }
 

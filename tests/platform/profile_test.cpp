@@ -1,16 +1,16 @@
 // The TELUVA.INI lookup: profile strings and the Windows folder.
+#include "platform/profile/profile.h"
+
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
 
-#include "platform/profile/profile.h"
-
 namespace {
 
 class ProfileTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char tmpl[] = "/tmp/profile-test-XXXXXX";
         dir_ = mkdtemp(tmpl);

@@ -1,4 +1,6 @@
 // The window layer over SDL: messages and pumps, painting, code pages, clipboard, the tone.
+#include "platform/window/window.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -11,7 +13,6 @@
 #include "platform/pump/pump_sources.h"
 #include "platform/waveout/tone.h"
 #include "platform/window/codepage.h"
-#include "platform/window/window.h"
 
 namespace {
 using namespace platform;
@@ -30,7 +31,7 @@ intptr_t recordingProc(Window w, uint32_t msg, uintptr_t wp, intptr_t lp) {
 }
 
 class WindowTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(initVideo());
         registerClass("Test", recordingProc);
@@ -280,7 +281,8 @@ TEST(Tone, PlaysAWaveImageAndRefusesAnythingElse) {
     w[34] = 8;
     std::memcpy(&w[36], "data", 4);
     w[40] = 100;
-    if (!playSoundLooping(w.data(), w.size())) GTEST_SKIP() << "no sound device: " << SDL_GetError();
+    if (!playSoundLooping(w.data(), w.size()))
+        GTEST_SKIP() << "no sound device: " << SDL_GetError();
     EXPECT_TRUE(soundPlaying());
     stopSound();
     EXPECT_FALSE(soundPlaying());

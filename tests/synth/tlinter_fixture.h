@@ -1,6 +1,8 @@
 // Helpers for the tlinter tests: small rules and exceptions files, one word at a time.
 #pragma once
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -13,9 +15,11 @@ inline void fresh() {
     tlinter::testing::reset();
 }
 
-// Writes `text` to a fresh file in the temporary folder and returns its path.
+// Writes `text` to a fresh file in the temporary folder and returns its path. The process id
+// keeps tests that run side by side from writing over each other's files.
 inline std::string writeFile(const std::string& name, const std::string& text) {
-    const auto path = std::filesystem::temp_directory_path() / ("tlinter_" + name);
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("tlinter_" + std::to_string(::getpid()) + "_" + name);
     std::ofstream(path, std::ios::binary) << text;
     return path.string();
 }

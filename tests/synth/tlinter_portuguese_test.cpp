@@ -137,7 +137,9 @@ INSTANTIATE_TEST_SUITE_P(OpenVowels, PortugueseRules,
                                            WordCase{"gostosa", "[g/o^ /s/t/O /z/a ]"},
                                            WordCase{"gostoso", "[g/o^ /s/t/O^ /z/u ]"},
                                            WordCase{"esta", "[E /s/t/a ]"},
-                                           WordCase{"estar", "[i /s/t/A /r]"}));
+                                           WordCase{"estar", "[i /s/t/A /r]"},
+                                           WordCase{"deve", "[d/E /v/i ]"},
+                                           WordCase{"teve", "[t/E^ /v/i ]"}));
 
 INSTANTIATE_TEST_SUITE_P(Exceptions, PortugueseRules,
                          ::testing::Values(WordCase{"boca", "[b/O^ /k/a ]"},
@@ -147,7 +149,9 @@ INSTANTIATE_TEST_SUITE_P(Exceptions, PortugueseRules,
                                                     "rg\xE3"
                                                     "o",
                                                     "[O /r/g/a~w ]"},
-                                           WordCase{"governo", "[g/o^ /v/E^ /r/n/u ]"}));
+                                           WordCase{"governo", "[g/o^ /v/E^ /r/n/u ]"},
+                                           WordCase{"nossa", "[n/O /s/a ]"},
+                                           WordCase{"melhores", "[m/e^ /lh/O /r/i /s]"}));
 
 // A rule standing apart from its letter's group would be silently unreachable.
 TEST(PortugueseRulesFile, EveryRuleIsInItsOwnLettersList) {

@@ -1,0 +1,136 @@
+// The field as a whole: reading a line, scrolling, selection, the clipboard, the speed change, dial
+// tones and the screen review entered from the field.
+#include "line_edit_fixture.h"
+
+namespace line_edit_test {
+namespace {
+
+TEST_F(LineEditTest, ReadLineSpokenEndsWithALineEnd) {
+    TlCrt::gotoXY(1, 2);
+    TlCrt::writeChars("Nome: ");
+    std::string text = "old";
+    key_feeder::KeyFeeder feeder("abc Enter");
+    tlwin::readLineSpoken(text);
+    EXPECT_EQ(text, "abc");
+    EXPECT_EQ(ear.take(), (Names{"a", "b", "c"}));
+    EXPECT_EQ(screenText(1, 2, 9), "Nome: abc");
+    EXPECT_EQ(TlCrt::whereX(), 1);
+    EXPECT_EQ(TlCrt::whereY(), 3);
+}
+
+TEST_F(LineEditTest, ReadLineSpokenEscErasesWhatWasTyped) {
+    TlCrt::gotoXY(1, 2);
+    TlCrt::writeChars("Nome: ");
+    std::string text;
+    key_feeder::KeyFeeder feeder("abc Esc");
+    tlwin::readLineSpoken(text);
+    EXPECT_EQ(text, "");
+    EXPECT_EQ(ear.take(), (Names{"a", "b", "c"}));
+    EXPECT_EQ(screenText(1, 2, 10), "Nome:     ");
+    EXPECT_EQ(TlCrt::whereY(), 3);
+}
+
+TEST_F(LineEditTest, ALongFieldScrollsToKeepTheCursorInView) {
+    const std::string typed = "abcdefghijklmnopqrstuvwxyz0123";
+    key_feeder::KeyFeeder feeder(typed);
+    std::string shownWhileTyping;
+    int cursorColumn = 0;
+    feeder.then([&] {
+        shownWhileTyping = screenText(1, 2, 21);
+        cursorColumn = TlCrt::whereX();
+        TlCrt::testing::pressKey(SDL_SCANCODE_RETURN);
+    });
+    std::string text;
+    EXPECT_EQ(tlwin::lineEdit(text, 1, 2, 255, 20), 13);
+    EXPECT_EQ(text, typed);
+    EXPECT_EQ(shownWhileTyping, "klmnopqrstuvwxyz0123 ");
+    EXPECT_EQ(cursorColumn, 21);
+    EXPECT_EQ(screenText(1, 2, 20), "abcdefghijklmnopqrst");
+    EXPECT_EQ(ear.take().size(), typed.size());
+}
+
+TEST_F(LineEditTest, ShiftRightSelectsAndDeleteRemovesTheSelection) {
+    key_feeder::KeyFeeder feeder("Right +Right +Right +Right");
+    std::vector<int> backgrounds;
+    feeder.then([&] {
+        for (int c = 5; c <= 10; ++c) backgrounds.push_back(TlCrt::screenAttrAt(c, 3) >> 4);
+        TlCrt::testing::pressKey(SDL_SCANCODE_DELETE);
+    });
+    feeder.add("Enter");
+    std::string text = "abcdef";
+    tlwin::lineEdit(text, 5, 3, 40, 30);
+    EXPECT_EQ(backgrounds, (std::vector<int>{0, 8, 8, 8, 0, 0}));
+    EXPECT_EQ(text, "aef");
+    EXPECT_EQ(ear.take(), (Names{"a", "b", "c", "d", "_DEL", "b", "c", "d"}));
+}
+
+TEST_F(LineEditTest, CopyTakesTheSelectionOrTheWholeTextWithALineEnd) {
+    std::string text = "abc";
+    edit(text, "^c Enter");
+    EXPECT_EQ(clipboard(), "abc\r\n");
+    edit(text, "^c Enter", 3);  // filled to its last position
+    EXPECT_EQ(clipboard(), "abc\r\n");
+    edit(text, "Right +Right +Right ^c Enter");
+    EXPECT_EQ(clipboard(), "bc");
+    edit(text, "Right +Right ^Ins Enter");
+    EXPECT_EQ(clipboard(), "b");
+}
+
+TEST_F(LineEditTest, PasteTakesTheFirstLineOnly) {
+    SDL_SetClipboardText("x\r\ny");
+    std::string text = "ab";
+    edit(text, "End ^v Enter");
+    EXPECT_EQ(text, "abx");
+    EXPECT_EQ(heardNow, Names{});
+    // As the first key it replaces the field, with two clicks.
+    edit(text, "+Ins Enter");
+    EXPECT_EQ(text, "x");
+    EXPECT_EQ(heardNow, (Names{"click", "click"}));
+    // Over a selection, which then holds the pasted text.
+    SDL_SetClipboardText("XY");
+    text = "abcd";
+    edit(text, "Right +Right +Right ^v Del Enter");
+    EXPECT_EQ(text, "ad");
+    EXPECT_EQ(heardNow, (Names{"a", "b", "c", "_DEL", "X", "Y"}));
+    // What is pushed past the end is lost.
+    text = "abc";
+    edit(text, "Right ^v Enter", 4);
+    EXPECT_EQ(text, "aXYb");
+}
+
+TEST_F(LineEditTest, SpeedChangeRestartsSpeechAtTheLevelTyped) {
+    writeIni("[SINTETIZADOR]\nPAUSAVIRG5=77\nPAUSAVIRG3=33\n");
+    std::string text = "ab";
+    edit(text, "^F4 Esc Enter");
+    EXPECT_EQ(heardNow, (Names{"_VELOC", "\x1b"}));
+    EXPECT_EQ(tlwin::commaPause, 0);  // nothing restarted
+    edit(text, "^F4 5 Enter");
+    EXPECT_EQ(heardNow, (Names{"_VELOC", "5"}));
+    EXPECT_EQ(tlwin::commaPause, 77);
+    EXPECT_EQ(text, "ab");
+    ear.useEngine();
+    edit(text, "^F4 x Enter");
+    EXPECT_EQ(tlwin::commaPause, 33);  // not a level: the middle one
+}
+
+TEST_F(LineEditTest, CtrlBackslashDialsTheText) {
+    key_feeder::KeyFeeder feeder;
+    feeder.then([] { TlCrt::testing::textInput("\x1c"); });
+    feeder.add("Enter");
+    std::string text = "1a#2";
+    tlwin::lineEdit(text, 5, 3, 40, 30);
+    EXPECT_EQ(ear.take(), (Names{"dtmf:1", "dtmf:#", "dtmf:2"}));
+}
+
+TEST_F(LineEditTest, CtrlAltF9ReviewsTheScreenAndComesBack) {
+    TlCrt::gotoXY(1, 1);
+    TlCrt::writeChars("abc def");
+    std::string text;
+    edit(text, "^@F9 PgUp ^k Esc x Enter");
+    const std::string row1 = "abc def" + std::string(73, ' ');
+    EXPECT_EQ(heardNow, (Names{"beep", "say:" + row1, "click", "say:1 1", "beep", "beep", "x"}));
+    EXPECT_EQ(text, "x");
+}
+
+}  // namespace
+}  // namespace line_edit_test
