@@ -27,9 +27,12 @@ function(sonateca_subsystem name)
     if(NOT has_main)
       target_link_libraries(test_${name} PRIVATE GTest::gtest_main)
     endif()
-    gtest_discover_tests(test_${name}
-      PROPERTIES LABELS "${name}" ENVIRONMENT
-        "SDL_VIDEODRIVER=dummy;SDL_RENDER_DRIVER=software;SDL_AUDIODRIVER=disk;SDL_DISKAUDIODELAY=1"
+    # Headless SDL for every test. gtest_discover_tests splits a list-valued ENVIRONMENT
+    # property into separate arguments, so the variables are set by running each test
+    # through env instead.
+    set_target_properties(test_${name} PROPERTIES CROSSCOMPILING_EMULATOR
+      "env;SDL_VIDEODRIVER=dummy;SDL_RENDER_DRIVER=software;SDL_AUDIODRIVER=disk;SDL_DISKAUDIODELAY=1")
+    gtest_discover_tests(test_${name} PROPERTIES LABELS "${name}" TIMEOUT 120
       DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST)
   endif()
 endfunction()

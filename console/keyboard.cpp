@@ -21,12 +21,12 @@ struct ExtendedKey {
     uint8_t plain, ctrl;
 };
 constexpr ExtendedKey extendedKeys[] = {
-    {VK_F1, 59, 94},       {VK_F1 + 1, 60, 95},   {VK_F1 + 2, 61, 96},   {VK_F1 + 3, 62, 97},
-    {VK_F1 + 4, 63, 98},   {VK_F1 + 5, 64, 99},   {VK_F1 + 6, 65, 100},  {VK_F1 + 7, 66, 101},
-    {VK_F1 + 8, 67, 102},  {VK_F10, 68, 103},     {VK_F11, 69, 104},     {VK_F12, 70, 105},
-    {VK_INSERT, 82, 255},  {VK_DELETE, 83, 83},   {VK_HOME, 71, 119},    {VK_END, 79, 117},
-    {VK_PRIOR, 73, 132},   {VK_NEXT, 81, 118},    {VK_UP, 72, 113},      {VK_DOWN, 80, 114},
-    {VK_LEFT, 75, 115},    {VK_RIGHT, 77, 116},
+    {VK_F1, 59, 94},      {VK_F1 + 1, 60, 95}, {VK_F1 + 2, 61, 96},  {VK_F1 + 3, 62, 97},
+    {VK_F1 + 4, 63, 98},  {VK_F1 + 5, 64, 99}, {VK_F1 + 6, 65, 100}, {VK_F1 + 7, 66, 101},
+    {VK_F1 + 8, 67, 102}, {VK_F10, 68, 103},   {VK_F11, 69, 104},    {VK_F12, 70, 105},
+    {VK_INSERT, 82, 255}, {VK_DELETE, 83, 83}, {VK_HOME, 71, 119},   {VK_END, 79, 117},
+    {VK_PRIOR, 73, 132},  {VK_NEXT, 81, 118},  {VK_UP, 72, 113},     {VK_DOWN, 80, 114},
+    {VK_LEFT, 75, 115},   {VK_RIGHT, 77, 116},
 };
 
 // PC keyboard scan codes of the letters A..Z.
@@ -35,33 +35,47 @@ constexpr uint8_t letterScanCodes[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36,
 
 // The braille cell of each chord of six dots (dot 1 = 1 ... dot 6 = 32), Windows-1252.
 constexpr uint8_t brailleCells[64] = {
-    ' ',  'a',  ',',  'b',  '\'', 'k',  ';',  'l',   // none
-    '^',  'c',  'i',  'f',  0xED, 'm',  's',  'p',   // 4
-    '~',  'e',  ':',  'h',  '*',  'o',  '!',  'r',   // 5
-    0xAC, 'd',  'j',  'g',  0xE3, 'n',  't',  'q',   // 4,5
-    0xFD, 0xE2, '?',  0xEA, '-',  'u',  '"',  'v',   // 6
-    '{',  0xEE, 0xF5, 0xE0, 0xF3, 'x',  0xE8, 0xE7,  // 4,6
-    '$',  0xFB, 0xFF, 0xFC, '}',  'z',  '=',  0xE1,  // 5,6
-    '_',  0xF4, 'w',  0xEF, '#',  'y',  0xFA, 0xE9,  // 4,5,6
+    ' ',  'a',  ',',  'b',  '\'', 'k', ';',  'l',   // none
+    '^',  'c',  'i',  'f',  0xED, 'm', 's',  'p',   // 4
+    '~',  'e',  ':',  'h',  '*',  'o', '!',  'r',   // 5
+    0xAC, 'd',  'j',  'g',  0xE3, 'n', 't',  'q',   // 4,5
+    0xFD, 0xE2, '?',  0xEA, '-',  'u', '"',  'v',   // 6
+    '{',  0xEE, 0xF5, 0xE0, 0xF3, 'x', 0xE8, 0xE7,  // 4,6
+    '$',  0xFB, 0xFF, 0xFC, '}',  'z', '=',  0xE1,  // 5,6
+    '_',  0xF4, 'w',  0xEF, '#',  'y', 0xFA, 0xE9,  // 4,5,6
 };
 
 uint8_t dotOf(int vk) {
     switch (vk) {
-        case 'F': return 1;
-        case 'D': return 2;
-        case 'S': return 4;
-        case 'J': return 8;
-        case 'K': return 16;
-        case 'L': return 32;
-        case VK_SPACE: return 64;
-        default: return 0;
+        case 'F':
+            return 1;
+        case 'D':
+            return 2;
+        case 'S':
+            return 4;
+        case 'J':
+            return 8;
+        case 'K':
+            return 16;
+        case 'L':
+            return 32;
+        case VK_SPACE:
+            return 64;
+        default:
+            return 0;
     }
 }
 
-bool ctrl() { return keyHeld(VK_CONTROL); }
-bool alt() { return keyHeld(VK_MENU); }
+bool ctrl() {
+    return keyHeld(VK_CONTROL);
+}
+bool alt() {
+    return keyHeld(VK_MENU);
+}
 
-void append(uint8_t b) { state.keyQueue[state.keyCount++] = b; }
+void append(uint8_t b) {
+    state.keyQueue[state.keyCount++] = b;
+}
 
 [[noreturn]] void breakOut() {
     if (caretVisible()) destroyCaret();
@@ -119,7 +133,9 @@ void character(uint8_t c) {
         append(c);
 }
 
-void signsOff() { state.numberMode = state.capitalNext = state.capsLock = false; }
+void signsOff() {
+    state.numberMode = state.capitalNext = state.capsLock = false;
+}
 
 // Returns false when the key-up is not the braille keyboard's.
 bool brailleKeyUp(int k) {
@@ -246,7 +262,9 @@ void applyBrailleMode(int32_t mode, int32_t previous) {
 intptr_t windowProc(Window window, uint32_t msg, uintptr_t wParam, intptr_t lParam) {
     consoleWindow = window;
     switch (msg) {
-        case WM_CREATE: createBuffers(); return 0;
+        case WM_CREATE:
+            createBuffers();
+            return 0;
         case WM_DESTROY:
             freeBuffers();
             postQuitMessage(0);
@@ -259,10 +277,17 @@ intptr_t windowProc(Window window, uint32_t msg, uintptr_t wParam, intptr_t lPar
             if (state.waiting) hideCaretNow();
             state.focused = false;
             return 0;
-        case WM_PAINT: paintMessage(); return 0;
-        case WM_CLOSE: closeConsole();
-        case WM_GETMINMAXINFO: minMaxQuery(reinterpret_cast<MinMaxInfo*>(lParam)); return 0;
-        case WM_KEYDOWN: keyDown(static_cast<int>(wParam)); return 0;
+        case WM_PAINT:
+            paintMessage();
+            return 0;
+        case WM_CLOSE:
+            closeConsole();
+        case WM_GETMINMAXINFO:
+            minMaxQuery(reinterpret_cast<MinMaxInfo*>(lParam));
+            return 0;
+        case WM_KEYDOWN:
+            keyDown(static_cast<int>(wParam));
+            return 0;
         case WM_SYSKEYDOWN:
             if (checkBreak && wParam != static_cast<uintptr_t>(VK_LEFT) &&
                 wParam != static_cast<uintptr_t>(VK_RIGHT))
@@ -272,17 +297,26 @@ intptr_t windowProc(Window window, uint32_t msg, uintptr_t wParam, intptr_t lPar
         case WM_KEYUP:
             if (state.brailleMode != 0 && brailleKeyUp(static_cast<int>(wParam))) return 0;
             return defaultWindowProc(window, msg, wParam, lParam);
-        case WM_CHAR: character(static_cast<uint8_t>(wParam)); return 0;
-        case WM_RBUTTONDOWN: magnifierDown(mouseX(lParam), mouseY(lParam)); return 0;
-        case WM_MOUSEMOVE: magnifierMove(mouseX(lParam), mouseY(lParam)); return 0;
-        case WM_RBUTTONUP: magnifierUp(); return 0;
+        case WM_CHAR:
+            character(static_cast<uint8_t>(wParam));
+            return 0;
+        case WM_RBUTTONDOWN:
+            magnifierDown(mouseX(lParam), mouseY(lParam));
+            return 0;
+        case WM_MOUSEMOVE:
+            magnifierMove(mouseX(lParam), mouseY(lParam));
+            return 0;
+        case WM_RBUTTONUP:
+            magnifierUp();
+            return 0;
         case MM_WOM_DONE:
             if (waveDoneHook.on && waveDoneHook.handler) {
                 waveDoneHook.handler(window, wParam, lParam);
                 return 0;
             }
             return defaultWindowProc(window, msg, wParam, lParam);
-        default: return defaultWindowProc(window, msg, wParam, lParam);
+        default:
+            return defaultWindowProc(window, msg, wParam, lParam);
     }
 }
 
@@ -314,9 +348,13 @@ uint8_t readKey() {
     return b;
 }
 
-void processMessages() { dispatchAll(nullptr); }
+void processMessages() {
+    dispatchAll(nullptr);
+}
 
-void waitMessage() { platform::waitMessage(); }
+void waitMessage() {
+    platform::waitMessage();
+}
 
 void delay(uint16_t milliseconds) {
     using clock = std::chrono::steady_clock;
@@ -356,13 +394,25 @@ bool postToConsole(uint32_t msg, uintptr_t wParam, intptr_t lParam) {
     return postMessage(consoleWindow, msg, wParam, lParam);
 }
 
-bool shiftHeld() { return keyHeld(VK_SHIFT); }
-bool ctrlHeld() { return keyHeld(VK_CONTROL); }
-bool altHeld() { return keyHeld(VK_MENU); }
-int32_t keyCount() { return state.keyCount; }
-int32_t brailleMode() { return state.brailleMode; }
+bool shiftHeld() {
+    return keyHeld(VK_SHIFT);
+}
+bool ctrlHeld() {
+    return keyHeld(VK_CONTROL);
+}
+bool altHeld() {
+    return keyHeld(VK_MENU);
+}
+int32_t keyCount() {
+    return state.keyCount;
+}
+int32_t brailleMode() {
+    return state.brailleMode;
+}
 
-void setBrailleMode(int32_t mode) { detail::applyBrailleMode(mode, state.brailleMode); }
+void setBrailleMode(int32_t mode) {
+    detail::applyBrailleMode(mode, state.brailleMode);
+}
 
 void playTone(int32_t frequency) {
     stopTone();

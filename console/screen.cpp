@@ -2,6 +2,7 @@
 // small services (cursor, colours, caption, clipboard, date and time).
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 
@@ -23,7 +24,9 @@ platform::Rgb paletteColour(int index) {
     return entry < 16 ? consolePalette[entry] : platform::Rgb{0, 0, 0};
 }
 
-bool hasWindow() { return state.created && platform::isWindow(consoleWindow); }
+bool hasWindow() {
+    return state.created && platform::isWindow(consoleWindow);
+}
 
 void fillCells(int row, int from, int to) {
     size_t at = static_cast<size_t>(row) * screenColumns;
@@ -122,7 +125,8 @@ void minMaxQuery(platform::MinMaxInfo* info) {
             2 * fm.frameHeight;
     info->maxSize = {w, h};
     info->maxTrackSize = {w, h};
-    info->minTrackSize = {16 * cw + 2 * fm.frameWidth, 4 * lh + fm.captionHeight + 2 * fm.frameHeight};
+    info->minTrackSize = {16 * cw + 2 * fm.frameWidth,
+                          4 * lh + fm.captionHeight + 2 * fm.frameHeight};
 }
 
 void showCaretNow() {
@@ -132,7 +136,9 @@ void showCaretNow() {
     platform::showCaret();
 }
 
-void hideCaretNow() { platform::destroyCaret(); }
+void hideCaretNow() {
+    platform::destroyCaret();
+}
 
 namespace {
 void drawMagnified(int x, int y) {
@@ -174,7 +180,13 @@ void magnifierUp() {
 void openConsole() {
     if (state.created || state.ending) return;
     detail::ensureClassRegistered();
-    if (!platform::initVideo()) return;
+    if (!platform::initVideo()) {
+        // Without a display the program could only wait for keys that never come.
+        std::fprintf(stderr, "sonateca: no display for the console window: %s\n",
+                     platform::lastError().c_str());
+        state.ending = true;
+        detail::endProgram(1);
+    }
     detail::readSettings();
     platform::FontMetrics fm = platform::fontMetrics(state.font);
     state.cellWidth = std::max(1, fm.averageCharWidth);
@@ -185,15 +197,22 @@ void openConsole() {
     state.windowWidth = 2 * frame.frameWidth + 80 * state.cellWidth;
     state.windowHeight =
         2 * frame.frameHeight + screenRows * state.lineHeight + frame.captionHeight;
-    platform::Window w = platform::createWindow("TlWinCrt", state.caption, state.windowWidth,
-                                                state.windowHeight);
-    if (!w || !state.created) return;
+    platform::Window w =
+        platform::createWindow("TlWinCrt", state.caption, state.windowWidth, state.windowHeight);
+    if (!w || !state.created) {
+        std::fprintf(stderr, "sonateca: the console window could not be created: %s\n",
+                     platform::lastError().c_str());
+        state.ending = true;
+        detail::endProgram(1);
+    }
     consoleWindow = w;
     platform::showWindow(w, state.maximize);
     detail::applyBrailleMode(state.brailleMode, 0);
 }
 
-bool consoleOpen() { return state.created; }
+bool consoleOpen() {
+    return state.created;
+}
 
 void writeChars(const uint8_t* bytes, uint16_t count) {
     openConsole();
@@ -247,10 +266,18 @@ void gotoXY(int32_t column, int32_t row) {
     state.cursorY = std::clamp(row - 1, 0, std::max(0, textWindow.bottom - textWindow.top));
 }
 
-int32_t whereX() { return state.cursorX + 1; }
-int32_t whereY() { return state.cursorY + 1; }
-int32_t cursorX() { return state.cursorX; }
-int32_t cursorY() { return state.cursorY; }
+int32_t whereX() {
+    return state.cursorX + 1;
+}
+int32_t whereY() {
+    return state.cursorY + 1;
+}
+int32_t cursorX() {
+    return state.cursorX;
+}
+int32_t cursorY() {
+    return state.cursorY;
+}
 
 uint8_t screenCharAt(int32_t column, int32_t row) {
     if (!state.created || column < 1 || row < 1 || column > screenColumns || row > screenRows)
@@ -264,8 +291,12 @@ uint8_t screenAttrAt(int32_t column, int32_t row) {
     return state.attrs[static_cast<size_t>(row - 1) * screenColumns + (column - 1)];
 }
 
-const uint8_t* screenChars() { return state.created ? state.chars.data() : nullptr; }
-const uint8_t* screenAttrs() { return state.created ? state.attrs.data() : nullptr; }
+const uint8_t* screenChars() {
+    return state.created ? state.chars.data() : nullptr;
+}
+const uint8_t* screenAttrs() {
+    return state.created ? state.attrs.data() : nullptr;
+}
 
 void clearScreen() {
     openConsole();
@@ -354,6 +385,8 @@ void getTime(uint16_t& hour, uint16_t& minute, uint16_t& second, uint16_t& hundr
     hundredths = t.hundredths;
 }
 
-void beep() { platform::beep(); }
+void beep() {
+    platform::beep();
+}
 
 }  // namespace TlCrt

@@ -98,7 +98,8 @@ void readSettings() {
     state.fontFace = setting("VIDEO", "FONTE", "Lucida Console");
     std::string width = setting("VIDEO", "LARGURALETRA", "");
     std::string height = setting("VIDEO", "ALTURALETRA", "");
-    state.fontWidth = width.empty() ? static_cast<int>(work.width() / 1024.0 * 13) : lenientInt(width);
+    state.fontWidth =
+        width.empty() ? static_cast<int>(work.width() / 1024.0 * 13) : lenientInt(width);
     state.fontHeight =
         height.empty() ? static_cast<int>(work.height() / 734.0 * 28) : lenientInt(height);
     state.maximize = !firstLetterS(setting("VIDEO", "CANTOTELA", "SIM"));

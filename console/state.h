@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "console/tlcrt.h"
 #include "console/testing.h"
+#include "console/tlcrt.h"
 #include "platform/window/window.h"
 
 namespace TlCrt::detail {

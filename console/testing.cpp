@@ -34,10 +34,14 @@ void reset() {
     platform::discardMessages();
 }
 
-void setExitHandler(ExitHandler handler) { state.exitHandler = handler; }
+void setExitHandler(ExitHandler handler) {
+    state.exitHandler = handler;
+}
 
 namespace {
-Uint32 windowId() { return platform::sdlWindowId(consoleWindow); }
+Uint32 windowId() {
+    return platform::sdlWindowId(consoleWindow);
+}
 
 void pushKey(Uint32 type, SDL_Scancode sc, uint16_t mod, bool repeat) {
     SDL_Event e{};
@@ -71,7 +75,9 @@ void keyDown(SDL_Scancode scancode, uint16_t mod, bool repeat) {
     pushKey(SDL_KEYDOWN, scancode, mod, repeat);
 }
 
-void keyUp(SDL_Scancode scancode, uint16_t mod) { pushKey(SDL_KEYUP, scancode, mod, false); }
+void keyUp(SDL_Scancode scancode, uint16_t mod) {
+    pushKey(SDL_KEYUP, scancode, mod, false);
+}
 
 void textInput(std::string_view utf8) {
     SDL_Event e{};
@@ -154,17 +160,37 @@ void closeFromFrame() {
     SDL_PushEvent(&e);
 }
 
-void pump() { processMessages(); }
+void pump() {
+    processMessages();
+}
 
-int magnifierFactor() { return state.magnifierFactor; }
-bool magnifierOn() { return state.magnifierOn; }
-bool waiting() { return state.waiting; }
-bool focused() { return state.focused; }
-bool lentoScroll() { return state.lento; }
-bool coloursAllowed() { return state.coloursAllowed; }
-bool openedMaximized() { return state.maximize; }
-uint8_t colourMap(int index) { return state.colourMap[index & 15]; }
-platform::Font consoleFont() { return state.font; }
+int magnifierFactor() {
+    return state.magnifierFactor;
+}
+bool magnifierOn() {
+    return state.magnifierOn;
+}
+bool waiting() {
+    return state.waiting;
+}
+bool focused() {
+    return state.focused;
+}
+bool lentoScroll() {
+    return state.lento;
+}
+bool coloursAllowed() {
+    return state.coloursAllowed;
+}
+bool openedMaximized() {
+    return state.maximize;
+}
+uint8_t colourMap(int index) {
+    return state.colourMap[index & 15];
+}
+platform::Font consoleFont() {
+    return state.font;
+}
 platform::FontMetrics cellMetrics() {
     platform::FontMetrics m;
     m.averageCharWidth = state.cellWidth;
@@ -173,10 +199,20 @@ platform::FontMetrics cellMetrics() {
     m.overhang = state.overhang;
     return m;
 }
-int fontHeightSetting() { return state.fontHeight; }
-int fontWidthSetting() { return state.fontWidth; }
-std::string fontFace() { return state.fontFace; }
-const std::vector<int>& tonesPlayed() { return state.tonesPlayed; }
-platform::Bitmap screenshot() { return platform::windowImage(consoleWindow); }
+int fontHeightSetting() {
+    return state.fontHeight;
+}
+int fontWidthSetting() {
+    return state.fontWidth;
+}
+std::string fontFace() {
+    return state.fontFace;
+}
+const std::vector<int>& tonesPlayed() {
+    return state.tonesPlayed;
+}
+platform::Bitmap screenshot() {
+    return platform::windowImage(consoleWindow);
+}
 
 }  // namespace TlCrt::testing

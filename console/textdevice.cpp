@@ -11,7 +11,7 @@ namespace {
 constexpr int bufferSize = 128;
 
 class ConsoleOutput : public std::streambuf {
-public:
+  public:
     // Hands what is buffered to the screen, then lets the pump run.
     void transfer() {
         if (count_ > 0) {
@@ -36,7 +36,7 @@ public:
             transfer();
     }
 
-protected:
+  protected:
     int_type overflow(int_type c) override {
         if (!traits_type::eq_int_type(c, traits_type::eof())) put(traits_type::to_char_type(c));
         return traits_type::not_eof(c);
@@ -50,13 +50,13 @@ protected:
         return 0;
     }
 
-private:
+  private:
     uint8_t buffer_[bufferSize]{};
     int count_ = 0;
 };
 
 class ConsoleInput : public std::streambuf {
-public:
+  public:
     // One line with the console read algorithm; the text without its line end.
     std::string readLine() {
         std::string line;
@@ -87,7 +87,7 @@ public:
         return readLine();
     }
 
-protected:
+  protected:
     int_type underflow() override {
         if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
         std::string line = readLine();
@@ -98,17 +98,18 @@ protected:
         return traits_type::to_int_type(*gptr());
     }
 
-private:
+  private:
     char buffer_[bufferSize]{};
 };
 
+// Never destroyed: the standard streams flush through them until the very end of the process.
 ConsoleOutput& output() {
-    static ConsoleOutput out;
-    return out;
+    static auto* out = new ConsoleOutput;
+    return *out;
 }
 ConsoleInput& input() {
-    static ConsoleInput in;
-    return in;
+    static auto* in = new ConsoleInput;
+    return *in;
 }
 }  // namespace
 
@@ -134,7 +135,9 @@ void writeLn(std::string_view text) {
     write("\r\n");
 }
 
-void flush() { detail::output().flushNow(); }
+void flush() {
+    detail::output().flushNow();
+}
 
 std::string readLn() {
     std::cout.flush();

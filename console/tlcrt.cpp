@@ -30,7 +30,7 @@ namespace {
 // closeConsole) the window stays as it is, marked as finished, until the process is gone.
 void endOfProgram() {
     if (state.ending) return;
-    // Ending first: the last flush must not create a window while statics are going away.
+    // From here on nothing pumps or opens the window: what is left is only shown.
     state.ending = true;
     flushOutputAtEnd();
     if (state.created && platform::isWindow(consoleWindow)) {

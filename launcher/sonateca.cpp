@@ -66,8 +66,6 @@ void askOption() {
     TlCrt::setBackColor(0);
     tlwin::playMessage("KTQUALOP");
     menuChoice = upperCaseKey(tlwin::readKeyEcho());
-    // A key that happens to share the command-line start's value is just not an option.
-    if (menuChoice == playArgumentChoice) menuChoice = '?';
     TlCrt::write(std::string(1, static_cast<char>(menuChoice)));
     TlCrt::writeLn();
 }

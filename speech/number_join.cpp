@@ -4,6 +4,7 @@
 
 #include "platform/files/files.h"
 #include "speech/tllenum.h"
+#include "speech/tlwin.h"
 
 namespace tllenum {
 namespace {
@@ -55,6 +56,17 @@ void joinWordFiles(const std::vector<std::string>& files, const JoinedSound& pla
         total += readSamples(in, image.data() + headerSize + total, samples);
     }
     flush();
+}
+
+void speakNumberWords(const std::string& words, bool feminine) {
+    std::vector<std::string> files;
+    for (const std::string& code : wordFileCodes(words, feminine))
+        files.push_back(tlwin::letterFolder + code + ".wav");
+    // A key cuts the sound short; the rest is still handed over and ends at once.
+    joinWordFiles(files, [](uint8_t* image, uint32_t samples) {
+        tlwin::makeWaveHeader(image, samples, 11025, 8, 1);
+        tlwin::playSoundImage(image, headerSize + samples);
+    });
 }
 
 }  // namespace tllenum

@@ -5,12 +5,11 @@
 #include "speech/tllenum.h"
 #include "speech/tlwin.h"
 #include "speech/builtin_voice.h"
+#include "speech/read_aloud_testing.h"
 
 namespace tlwin {
 namespace {
 
-// What translateText takes of one phrase.
-constexpr size_t kPhraseChars = 999;
 // Digit runs this long or longer are spelled, not read as a number.
 constexpr size_t kSpelledDigits = 7;
 
@@ -26,6 +25,12 @@ bool isPhraseChar(uint8_t c) {
 uint8_t at(const std::string& s, size_t i) {
     return i < s.size() ? static_cast<uint8_t>(s[i]) : 0;
 }
+
+struct ReadAloudState {
+    bool recordPauses = false;
+    std::vector<testing::PauseTaken> pauses;
+};
+ReadAloudState state;
 
 void waitSpeech() {
     while (speechBusy()) TlCrt::waitMessage();
@@ -61,7 +66,7 @@ void readPhrase(std::string& copy) {
     if (upperCaseText(run) == "WWW") {
         spellText(run);
     } else {
-        speakPhrase(run.substr(0, kPhraseChars));
+        speakPhrase(run);
     }
     // A hyphen joining two words is not read.
     if (at(copy, 0) == '-' && isLetter(at(copy, 1))) copy.erase(0, 1);
@@ -166,8 +171,13 @@ void writeNumberSpoken(int32_t n) {
 }
 
 void pauseUnlessKey(int32_t ms) {
-    for (int32_t step = 0; step < ms / 50; ++step)
-        if (!TlCrt::keyPressed()) TlCrt::delay(50);
+    int32_t waited = 0;
+    for (int32_t step = 0; step < ms / 50; ++step) {
+        if (TlCrt::keyPressed()) continue;
+        TlCrt::delay(50);
+        ++waited;
+    }
+    if (state.recordPauses) state.pauses.push_back({ms, waited});
 }
 
 std::string upperCaseText(const std::string& text) {
@@ -179,4 +189,16 @@ std::string upperCaseText(const std::string& text) {
     return out;
 }
 
+namespace testing {
+
+void recordPauses(bool on) {
+    state.recordPauses = on;
+    state.pauses.clear();
+}
+
+const std::vector<PauseTaken>& pausesTaken() {
+    return state.pauses;
+}
+
+}  // namespace testing
 }  // namespace tlwin

@@ -25,10 +25,10 @@ std::vector<Spoken> dateSteps(uint16_t day, uint16_t month, uint16_t year);
 // The hour in feminine words and "_hora"/"_horas"; the minutes and "_minuto"/"_minutos" unless 0.
 std::vector<Spoken> timeSteps(uint16_t hour, uint16_t minute);
 
-// Read aloud: the steps above, played in order.
+// The same, spoken (recorded words from the common message folder, numbers from the letter folder).
 void speakDate(uint16_t day, uint16_t month, uint16_t year);
 void speakTime(uint16_t hour, uint16_t minute);
-// The system's date; the system's time (hour and minute).
+// Today's date and the time now (hour and minute) from the console's clock.
 void speakToday();
 void speakNow();
 

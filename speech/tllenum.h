@@ -20,6 +20,10 @@ std::string numberToWords(int32_t n);
 // "uma" or "duas".
 std::vector<std::string> wordFileCodes(const std::string& words, bool feminine);
 
+// Plays the words of a number text as one sound (the recorded words from the letter folder,
+// joined), until its end or a key.
+void speakNumberWords(const std::string& words, bool feminine);
+
 // Samples one joined sound holds.
 constexpr uint32_t joinSamples = 30000;
 

@@ -12,11 +12,17 @@ bool inSet(char c, const char* lowerSet) {
     return c != '\0' && std::strchr(lowerSet, lowerAscii(c));
 }
 
-bool inside(int j) { return j >= 1 && j <= state().length; }
+bool inside(int j) {
+    return j >= 1 && j <= state().length;
+}
 
-bool literalAt(int j, char expected) { return inside(j) && upperAscii(wordAt(j)) == expected; }
+bool literalAt(int j, char expected) {
+    return inside(j) && upperAscii(wordAt(j)) == expected;
+}
 
-bool vowelOrAccent(int j) { return is(wordAt(j), kVowel) || is(wordAt(j), kAccent); }
+bool vowelOrAccent(int j) {
+    return is(wordAt(j), kVowel) || is(wordAt(j), kAccent);
+}
 
 // A class of one letter, or an accent mark just after such a letter: moves j left.
 bool takeLeft(int& j, std::uint16_t cls) {
@@ -76,7 +82,8 @@ bool rightSymbol(char sym, int& j) {
             if (inside(j) && is(wordAt(j), kAccent)) ++j;
             return true;
         case '[':
-            return j == state().length + 1 || (inside(j) && is(c, kConsonant) && lowerAscii(c) != 'h');
+            return j == state().length + 1 ||
+                   (inside(j) && is(c, kConsonant) && lowerAscii(c) != 'h');
         case '\\':
             if (inside(j) && lowerAscii(c) == 's') ++j;
             return true;

@@ -47,10 +47,8 @@ struct State {
     // Current word, 1-based: word[1..length].
     std::array<char, maxWordLength + 1> word{};
     int length = 0;
-    int vowelCount = 0;
-    bool accentFlag = false;
-    int position = 0;
-    int cursor = 0;
+    int vowelCount = 0;       // of the word as read, before any exception
+    bool accentFlag = false;  // an accent mark other than the diaeresis was read
 
     std::vector<palavra_alias> exceptions = std::vector<palavra_alias>(maxExceptions + 1);
     int exceptionCount = 0;

@@ -37,16 +37,28 @@ namespace {
 State theState;
 }  // namespace
 
-State& state() { return theState; }
+State& state() {
+    return theState;
+}
 
-bool is(char c, std::uint16_t cls) { return theState.classes[static_cast<unsigned char>(c)] & cls; }
+bool is(char c, std::uint16_t cls) {
+    return theState.classes[static_cast<unsigned char>(c)] & cls;
+}
 
-char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
-char upperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+char lowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+}
+char upperAscii(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+}
 
-char wordAt(int k) { return k >= 1 && k <= theState.length ? theState.word[k] : '\0'; }
+char wordAt(int k) {
+    return k >= 1 && k <= theState.length ? theState.word[k] : '\0';
+}
 
-std::string currentWord() { return std::string(&theState.word[1], theState.length); }
+std::string currentWord() {
+    return std::string(&theState.word[1], theState.length);
+}
 
 void setWord(const std::string& w) {
     theState.length = static_cast<int>(std::min<std::size_t>(w.size(), maxWordLength));

@@ -9,20 +9,29 @@ namespace tlinter {
 namespace {
 
 enum StressState {
-    kStart = 0,        // skipping final consonants
-    kEndsLNRXZ = 1,    // word ends in l, n, r, x or z
-    kEndsM = 2,        // word ends in m
-    kFinalIU = 3,      // a final i or u was seen
-    kEndsS = 4,        // word ends in s
-    kFinalAEO = 5,     // a final a, e or o was seen
-    kStressNext = 6,   // stress the vowel one place to the right
-    kStressSecond = 7, // stress the vowel two places to the right
-    kIUBeforeEnd = 8,  // an i or u stands before the final vowel
+    kStart = 0,         // skipping final consonants
+    kEndsLNRXZ = 1,     // word ends in l, n, r, x or z
+    kEndsM = 2,         // word ends in m
+    kFinalIU = 3,       // a final i or u was seen
+    kEndsS = 4,         // word ends in s
+    kFinalAEO = 5,      // a final a, e or o was seen
+    kStressNext = 6,    // stress the vowel one place to the right
+    kStressSecond = 7,  // stress the vowel two places to the right
+    kIUBeforeEnd = 8,   // an i or u stands before the final vowel
 };
 
-bool oneOf(char c, const char* set) { return c != '\0' && std::strchr(set, c); }
+bool oneOf(char c, const char* set) {
+    return c != '\0' && std::strchr(set, c);
+}
 
-bool afterGuQu(int k) { return wordAt(k) == 'u' && oneOf(wordAt(k - 1), "gq"); }
+bool afterGuQu(int k) {
+    return wordAt(k) == 'u' && oneOf(wordAt(k - 1), "gq");
+}
+
+// The u of "que", "gue" is no vowel: "toque", "sangue" stay paroxytones.
+bool silentU(int k) {
+    return afterGuQu(k) && is(wordAt(k + 1), kFront);
+}
 
 // The vowel before a final i or u: a consonant, or the u of "gu"/"qu", leaves
 // the stress on the i or u ("tatu", "aqui"); a vowel takes it ("pai").
@@ -65,6 +74,7 @@ int step(int st, int k) {
             return kEndsS;
         case kFinalAEO:
             if (oneOf(c, "aeo")) return kStressNext;
+            if (silentU(k)) return kFinalAEO;
             if (oneOf(c, "iu")) return kIUBeforeEnd;
             return kFinalAEO;
         case kIUBeforeEnd:
@@ -85,12 +95,17 @@ void markStress() {
     if (s.accentFlag) return;
     if (!(s.vowelCount > 1 || (s.vowelCount == 1 && wordAt(s.length) == 'l'))) return;
     int st = kStart;
-    for (int k = s.length; k >= 0; --k) {
-        // k = 0 is one step past the first letter, so a stress that falls on the
-        // first letter ("ovo", "isto") is still carried out.
+    // The scan runs two steps past the first letter, so that a stress falling on
+    // it ("ovo", "isto", "uva") is still carried out.
+    for (int k = s.length; k >= -1; --k) {
         if (st == kStressNext) return stressAt(k + 1);
         if (st == kStressSecond) return stressAt(k + 2);
-        if (k == 0) return;
+        if (k < 1) {
+            // Nothing stands before a first i or u: it carries the stress itself.
+            if (st != kFinalIU && st != kIUBeforeEnd) return;
+            st = kStressSecond;
+            continue;
+        }
         st = step(st, k);
     }
 }

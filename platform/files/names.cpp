@@ -78,7 +78,7 @@ std::string lookAlike(const std::string& key, const std::string& name) {
         if (found) return {};  // two candidates: neither is taken
         found = &disk[i];
     }
-    if (found) return *found;
+    if (found || name.find('~') == std::string::npos) return found ? *found : std::string();
     std::vector<std::string> shorts = detail::shortNames(program);
     for (size_t i = 0; i < disk.size(); ++i)
         if (shorts[i] == detail::upperCase(name)) return disk[i];

@@ -44,10 +44,10 @@ uint32_t splitFields(std::string_view text, size_t most, std::vector<int64_t>& f
 }
 
 class CdDevice : public Device {
-public:
+  public:
     explicit CdDevice(std::string source) : disc_(std::move(source)) {}
 
-protected:
+  protected:
     uint32_t play(std::optional<int64_t> from, std::optional<int64_t> to) override {
         int64_t frame = from ? *from : position();
         if (!player_) {
@@ -72,8 +72,7 @@ protected:
     }
     int64_t position() override {
         if (!player_) return held_;
-        int64_t frame =
-            disc_.audioStart() + std::llround(player_->position() * kFramesPerSecond);
+        int64_t frame = disc_.audioStart() + std::llround(player_->position() * kFramesPerSecond);
         return std::clamp<int64_t>(frame, 0, disc_.length());
     }
     int64_t length() override { return disc_.length(); }
@@ -81,7 +80,7 @@ protected:
         if (disc_.doorOpen()) return "open";
         if (!ready()) return "not ready";
         if (state_ == State::playing && player_->atEnd()) state_ = State::stopped;
-        return state_ == State::playing ? "playing"
+        return state_ == State::playing  ? "playing"
                : state_ == State::paused ? "paused"
                                          : "stopped";
     }
@@ -101,10 +100,14 @@ protected:
     }
     uint32_t setTimeFormat(const std::vector<std::string>& words) override {
         if (words.size() != 1) return MCIERR_BAD_TIME_FORMAT;
-        if (words[0] == "msf") format_ = Format::msf;
-        else if (words[0] == "tmsf") format_ = Format::tmsf;
-        else if (words[0] == "milliseconds" || words[0] == "ms") format_ = Format::milliseconds;
-        else return MCIERR_BAD_TIME_FORMAT;
+        if (words[0] == "msf")
+            format_ = Format::msf;
+        else if (words[0] == "tmsf")
+            format_ = Format::tmsf;
+        else if (words[0] == "milliseconds" || words[0] == "ms")
+            format_ = Format::milliseconds;
+        else
+            return MCIERR_BAD_TIME_FORMAT;
         return 0;
     }
     uint32_t statusOther(const std::vector<std::string>& args, std::string& reply) override;
@@ -115,7 +118,7 @@ protected:
     }
     std::string product() override { return "CD de \xE1udio"; }
 
-private:
+  private:
     double toSeconds(int64_t frame) {
         return static_cast<double>(frame - disc_.audioStart()) / kFramesPerSecond;
     }
@@ -197,16 +200,20 @@ uint32_t CdDevice::statusOther(const std::vector<std::string>& args, std::string
     if (!ready()) return MCIERR_DEVICE_NOT_READY;
     if (is({"number", "of", "tracks"}) || is({"current", "track"})) {
         if (args.size() != (args[0] == "number" ? 3u : 2u)) return MCIERR_UNRECOGNIZED_KEYWORD;
-        reply = std::to_string(args[0] == "number" ? disc_.tracks().size()
-                                                   : static_cast<size_t>(disc_.trackAt(position())));
+        reply =
+            std::to_string(args[0] == "number" ? disc_.tracks().size()
+                                               : static_cast<size_t>(disc_.trackAt(position())));
         return 0;
     }
     int track = 0;
     if (uint32_t code = trackNumber(args, 2, track)) return code;
     const CdTrack& entry = disc_.tracks()[track - 1];
-    if (args[0] == "length") reply = formatLength(entry.frames);
-    else if (args[0] == "position") reply = formatPosition(entry.start);
-    else reply = entry.audio ? "audio" : "other";
+    if (args[0] == "length")
+        reply = formatLength(entry.frames);
+    else if (args[0] == "position")
+        reply = formatPosition(entry.start);
+    else
+        reply = entry.audio ? "audio" : "other";
     return 0;
 }
 

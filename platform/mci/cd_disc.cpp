@@ -18,7 +18,9 @@ CdDisc::CdDisc(std::string source) : source_(std::move(source)) {
     image_ = !source_.empty() && std::filesystem::is_regular_file(source_, error);
 }
 
-CdDisc::~CdDisc() { release(); }
+CdDisc::~CdDisc() {
+    release();
+}
 
 void CdDisc::release() {
     if (cdio_ != nullptr) cdio_destroy(cdio_);

@@ -17,7 +17,7 @@ struct CdTrack {
 };
 
 class CdDisc {
-public:
+  public:
     explicit CdDisc(std::string source);
     CdDisc(const CdDisc&) = delete;
     CdDisc& operator=(const CdDisc&) = delete;
@@ -36,7 +36,7 @@ public:
     bool doorOpen() const { return doorOpen_; }
     void setDoor(bool open);
 
-private:
+  private:
     bool load();
     void release();
 

@@ -3,49 +3,19 @@
 #include <cdio/cdio.h>
 
 #include <cctype>
-#include <cstdlib>
-#include <fstream>
 
-#include "platform/mci/command.h"
+#include "platform/files/files.h"
 #include "platform/mci/mci.h"
-#include "platform/mci/text.h"
+#include "platform/profile/profile.h"
 
 namespace platform::mci_detail {
 namespace {
 
-std::string trim(const std::string& text) {
-    size_t first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
-
-std::string windowsFolder() {
-    if (const char* dir = std::getenv("TELUVA_WINDIR"); dir != nullptr && *dir != '\0')
-        return dir;
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg != nullptr && *xdg != '\0')
-        return std::string(xdg) + "/teluva";
-    const char* home = std::getenv("HOME");
-    return std::string(home != nullptr ? home : "") + "/.config/teluva";
-}
-
-// The one read of the configuration this layer makes.
+// The one read of the configuration this layer makes; the value is a name in the program's
+// code page, like any other file name.
 std::string mappedSource(char letter) {
-    std::ifstream in(windowsFolder() + "/TELUVA.INI");
-    std::string line;
-    bool inSection = false;
-    while (std::getline(in, line)) {
-        line = trim(line);
-        if (!line.empty() && line[0] == '[') {
-            inSection = sameWord(trim(line.substr(1, line.find(']') - 1)), "cdaudio");
-            continue;
-        }
-        size_t eq = line.find('=');
-        if (!inSection || eq == std::string::npos) continue;
-        std::string key = trim(line.substr(0, eq));
-        if (key.size() == 1 && std::toupper(static_cast<unsigned char>(key[0])) == letter)
-            return trim(line.substr(eq + 1));
-    }
-    return {};
+    std::string value = profileString("CDAUDIO", std::string(1, letter), "", "TELUVA.INI");
+    return value.empty() ? value : files::diskPath(value);
 }
 
 std::string firstDrive() {

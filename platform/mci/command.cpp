@@ -23,8 +23,7 @@ uint32_t splitWords(std::string_view command, std::vector<Word>& words) {
             word.quoted = true;
             i = close + 1;
         } else {
-            while (i < command.size() && !std::isspace(static_cast<unsigned char>(command[i])))
-                ++i;
+            while (i < command.size() && !std::isspace(static_cast<unsigned char>(command[i]))) ++i;
             word.text = command.substr(word.begin, i - word.begin);
         }
         word.end = i;
@@ -40,7 +39,9 @@ std::string lower(std::string_view text) {
     return out;
 }
 
-bool sameWord(std::string_view a, std::string_view b) { return lower(a) == lower(b); }
+bool sameWord(std::string_view a, std::string_view b) {
+    return lower(a) == lower(b);
+}
 
 std::optional<int64_t> parseNumber(std::string_view text) {
     if (text.empty() || text.size() > 12) return std::nullopt;

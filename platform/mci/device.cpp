@@ -44,8 +44,9 @@ uint32_t Device::runPlay(const Request& request) {
         (args[i] == "from" ? from : to) = value;
     }
     if (!ready()) return MCIERR_DEVICE_NOT_READY;
+    // Some streams do not tell their length (0): they play without the check.
     int64_t end = length();
-    if ((from && *from > end) || (to && *to > end)) return MCIERR_OUTOFRANGE;
+    if (end > 0 && ((from && *from > end) || (to && *to > end))) return MCIERR_OUTOFRANGE;
     if (from && to && *to < *from) return MCIERR_OUTOFRANGE;
     return play(from, to);
 }
@@ -66,7 +67,7 @@ uint32_t Device::runSeek(const Request& request) {
     } else if (uint32_t code = parsePosition(request.rawArgs[1], target)) {
         return code;
     }
-    if (target > length()) return MCIERR_OUTOFRANGE;
+    if (length() > 0 && target > length()) return MCIERR_OUTOFRANGE;
     return seek(target);
 }
 
@@ -83,8 +84,10 @@ uint32_t Device::runStatus(const Request& request, std::string& reply) {
         reply = timeFormat();
     } else if (item == "position" || item == "length" || item == "start position") {
         if (!ready()) return MCIERR_DEVICE_NOT_READY;
-        if (item == "length") reply = formatLength(length());
-        else reply = formatPosition(item == "position" ? position() : 0);
+        if (item == "length")
+            reply = formatLength(length());
+        else
+            reply = formatPosition(item == "position" ? position() : 0);
     } else {
         return statusOther(request.args, reply);
     }
@@ -116,11 +119,18 @@ uint32_t Device::runSet(const Request& request) {
     return MCIERR_UNRECOGNIZED_KEYWORD;
 }
 
-uint32_t Device::setDoor(bool) { return MCIERR_UNSUPPORTED_FUNCTION; }
+uint32_t Device::setDoor(bool) {
+    return MCIERR_UNSUPPORTED_FUNCTION;
+}
 
 uint32_t Device::runInfo(const Request& request, std::string& reply) {
     std::string item = joined(request.args);
-    if (item.empty() || item == "product") {
+    if (item.empty()) {
+        // What is playing, in words a listener can use: the kind and the file's own name.
+        std::string name = fileName();
+        reply = product();
+        if (!name.empty()) reply += " " + name.substr(name.find_last_of('/') + 1);
+    } else if (item == "product") {
         reply = product();
     } else if (item == "file") {
         reply = fileName();

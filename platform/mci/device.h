@@ -13,12 +13,12 @@
 namespace platform::mci_detail {
 
 class Device {
-public:
+  public:
     virtual ~Device() = default;
     // Any verb but open and close.
     uint32_t run(const Request& request, std::string& reply);
 
-protected:
+  protected:
     // Positions are in the device's own unit: milliseconds for files, ticks for MIDI,
     // frames (1/75 s) from the first track for the CD.
     virtual uint32_t play(std::optional<int64_t> from, std::optional<int64_t> to) = 0;
@@ -44,7 +44,7 @@ protected:
     virtual std::string product() = 0;
     virtual std::string fileName() { return {}; }
 
-private:
+  private:
     uint32_t runPlay(const Request& request);
     uint32_t runSeek(const Request& request);
     uint32_t runStatus(const Request& request, std::string& reply);

@@ -1,9 +1,10 @@
 // Our own texts for the media error codes, written for the person listening.
+#include <algorithm>
 #include <cstring>
 #include <string>
 
 #include "platform/mci/mci.h"
-#include "platform/mci/text.h"
+#include "platform/window/codepage.h"
 
 namespace platform {
 namespace {
@@ -51,7 +52,7 @@ bool mciGetErrorString(uint32_t code, char* text, size_t size) {
         }
     }
     if (text != nullptr && size > 0) {
-        std::string cp = mci_detail::utf8ToCp1252(utf8);
+        std::string cp = utf8ToCp1252(utf8);
         size_t n = std::min(cp.size(), size - 1);
         std::memcpy(text, cp.data(), n);
         text[n] = '\0';

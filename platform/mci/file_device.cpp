@@ -11,15 +11,14 @@ namespace {
 enum class State { stopped, paused, playing };
 
 class FileDevice : public Device {
-public:
+  public:
     explicit FileDevice(std::string name) : name_(std::move(name)) {}
     MpvPlayer player;
 
-protected:
+  protected:
     uint32_t play(std::optional<int64_t> from, std::optional<int64_t> to) override {
         if (from) player.seek(static_cast<double>(*from) / 1000.0);
-        player.setEnd(to ? std::optional<double>(static_cast<double>(*to) / 1000.0)
-                         : std::nullopt);
+        player.setEnd(to ? std::optional<double>(static_cast<double>(*to) / 1000.0) : std::nullopt);
         player.setPaused(false);
         state_ = State::playing;
         return 0;
@@ -32,13 +31,15 @@ protected:
         return 0;
     }
     int64_t position() override {
-        return std::min<int64_t>(length(), std::llround(player.position() * 1000.0));
+        // Just after a seek to 0 the clock may stand a few milliseconds before the start.
+        int64_t position = std::max<int64_t>(0, std::llround(player.position() * 1000.0));
+        return length() > 0 ? std::min(position, length()) : position;
     }
     int64_t length() override { return std::llround(player.duration() * 1000.0); }
     std::string mode() override {
         if (!ready()) return "not ready";
         if (state_ == State::playing && player.atEnd()) state_ = State::stopped;
-        return state_ == State::playing ? "playing"
+        return state_ == State::playing  ? "playing"
                : state_ == State::paused ? "paused"
                                          : "stopped";
     }
@@ -56,10 +57,13 @@ protected:
         if (words.size() == 1 && (words[0] == "milliseconds" || words[0] == "ms")) return 0;
         return MCIERR_BAD_TIME_FORMAT;
     }
-    std::string product() override { return "Arquivo de m\xED" "dia"; }
+    std::string product() override {
+        return "Arquivo de m\xED"
+               "dia";
+    }
     std::string fileName() override { return name_; }
 
-private:
+  private:
     uint32_t halt(State state) {
         player.setPaused(true);
         state_ = state;

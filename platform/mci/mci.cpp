@@ -9,13 +9,13 @@
 #include <string>
 #include <system_error>
 
+#include "platform/files/files.h"
 #include "platform/mci/cd_device.h"
 #include "platform/mci/command.h"
 #include "platform/mci/device.h"
 #include "platform/mci/file_device.h"
 #include "platform/mci/mci_testing.h"
 #include "platform/mci/midi_device.h"
-#include "platform/mci/text.h"
 
 namespace platform {
 namespace mci_detail {
@@ -87,7 +87,7 @@ bool isFileType(const std::string& type) {
 }
 
 uint32_t openMediaFile(const OpenRequest& open, std::unique_ptr<Device>& device) {
-    std::filesystem::path path(cp1252ToUtf8(open.element));
+    std::filesystem::path path(files::diskPath(open.element));
     std::error_code error;
     auto status = std::filesystem::status(path, error);
     if (!std::filesystem::exists(status)) return MCIERR_FILE_NOT_FOUND;

@@ -18,12 +18,12 @@ namespace platform {
 
 constexpr uint32_t MCIERR_UNRECOGNIZED_KEYWORD = 259;
 constexpr uint32_t MCIERR_UNRECOGNIZED_COMMAND = 261;
-constexpr uint32_t MCIERR_HARDWARE = 262;              // the sound libraries failed
-constexpr uint32_t MCIERR_INVALID_DEVICE_NAME = 263;   // no device open under that name
-constexpr uint32_t MCIERR_CANNOT_LOAD_DRIVER = 266;    // unknown device type
+constexpr uint32_t MCIERR_HARDWARE = 262;             // the sound libraries failed
+constexpr uint32_t MCIERR_INVALID_DEVICE_NAME = 263;  // no device open under that name
+constexpr uint32_t MCIERR_CANNOT_LOAD_DRIVER = 266;   // unknown device type
 constexpr uint32_t MCIERR_MISSING_COMMAND_STRING = 267;
-constexpr uint32_t MCIERR_PARAM_OVERFLOW = 268;        // command text too long
-constexpr uint32_t MCIERR_BAD_INTEGER = 270;           // a number was expected
+constexpr uint32_t MCIERR_PARAM_OVERFLOW = 268;  // command text too long
+constexpr uint32_t MCIERR_BAD_INTEGER = 270;     // a number was expected
 constexpr uint32_t MCIERR_MISSING_PARAMETER = 273;
 constexpr uint32_t MCIERR_UNSUPPORTED_FUNCTION = 274;
 constexpr uint32_t MCIERR_FILE_NOT_FOUND = 275;
@@ -32,7 +32,7 @@ constexpr uint32_t MCIERR_OUTOFRANGE = 282;
 constexpr uint32_t MCIERR_DUPLICATE_ALIAS = 289;
 constexpr uint32_t MCIERR_BAD_TIME_FORMAT = 293;
 constexpr uint32_t MCIERR_NO_CLOSING_QUOTE = 294;
-constexpr uint32_t MCIERR_INVALID_FILE = 296;          // unreadable or not a media file
+constexpr uint32_t MCIERR_INVALID_FILE = 296;  // unreadable or not a media file
 
 // Longest command text accepted; longer ones are refused with MCIERR_PARAM_OVERFLOW.
 constexpr size_t MCI_MAX_COMMAND = 512;

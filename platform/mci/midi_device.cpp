@@ -48,7 +48,7 @@ void applySetting(fluid_settings_t* settings, const std::string& name, const std
 }
 
 class MidiDevice : public Device {
-public:
+  public:
     MidiDevice(std::string name, std::vector<uint8_t> bytes, MidiInfo info)
         : name_(std::move(name)), bytes_(std::move(bytes)), info_(info) {}
     ~MidiDevice() override {
@@ -62,6 +62,8 @@ public:
         quietLibrary();
         settings_ = new_fluid_settings();
         if (settings_ == nullptr) return MCIERR_HARDWARE;
+        // The library's default gain is far quieter than files played by libmpv.
+        fluid_settings_setnum(settings_, "synth.gain", 0.5);
         bool driverChosen = false;
         for (const auto& [name, value] : mediaOptions()) {
             if (name.rfind("fluid:", 0) != 0) continue;
@@ -81,7 +83,7 @@ public:
         return driver_ != nullptr ? 0 : MCIERR_HARDWARE;
     }
 
-protected:
+  protected:
     uint32_t play(std::optional<int64_t> from, std::optional<int64_t> to) override {
         if (to) return MCIERR_UNSUPPORTED_FUNCTION;
         int64_t tick = from ? *from : currentTick();
@@ -111,7 +113,7 @@ protected:
     int64_t length() override { return info_.totalTicks; }
     std::string mode() override {
         if (state_ == State::playing && finished()) halt(State::stopped);
-        return state_ == State::playing ? "playing"
+        return state_ == State::playing  ? "playing"
                : state_ == State::paused ? "paused"
                                          : "stopped";
     }
@@ -133,10 +135,11 @@ protected:
     std::string product() override { return "Sequenciador MIDI"; }
     std::string fileName() override { return name_; }
 
-private:
+  private:
     bool loadSoundfont() {
         for (const char* path : kSoundfonts) {
-            if (std::filesystem::exists(path) && fluid_synth_sfload(synth_, path, 1) != FLUID_FAILED)
+            if (std::filesystem::exists(path) &&
+                fluid_synth_sfload(synth_, path, 1) != FLUID_FAILED)
                 return true;
         }
         return false;
@@ -186,10 +189,12 @@ private:
 uint32_t openMidiDevice(const std::string& path, const std::string& name,
                         std::unique_ptr<Device>& device) {
     std::error_code error;
-    if (std::filesystem::file_size(path, error) > kMaxMidiBytes || error) return MCIERR_INVALID_FILE;
+    if (std::filesystem::file_size(path, error) > kMaxMidiBytes || error)
+        return MCIERR_INVALID_FILE;
     std::ifstream in(path, std::ios::binary);
     if (!in) return MCIERR_FILE_NOT_FOUND;
-    std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                               std::istreambuf_iterator<char>()};
     MidiInfo info;
     if (!readMidiInfo(bytes, info)) return MCIERR_INVALID_FILE;
     auto midi = std::make_unique<MidiDevice>(name, std::move(bytes), info);

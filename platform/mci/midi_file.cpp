@@ -34,7 +34,9 @@ struct Reader {
     }
 };
 
-bool tag(const uint8_t* p, const char* name) { return std::memcmp(p, name, 4) == 0; }
+bool tag(const uint8_t* p, const char* name) {
+    return std::memcmp(p, name, 4) == 0;
+}
 
 // The ticks of one track; false when it is cut short or malformed.
 bool trackTicks(Reader track, int64_t& ticks) {

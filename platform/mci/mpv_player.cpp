@@ -14,13 +14,24 @@ namespace {
 constexpr double kLoadTimeoutSeconds = 15.0;
 
 const OptionList kDefaults = {
-    {"terminal", "no"},         {"config", "no"},
-    {"keep-open", "yes"},       {"pause", "yes"},
-    {"idle", "yes"},            {"audio-fallback-to-null", "yes"},
-    {"audio-display", "no"},    {"input-default-bindings", "no"},
-    {"input-vo-keyboard", "no"}, {"osc", "no"},
-    {"ytdl", "no"},             {"load-scripts", "no"},
-    {"force-window", "no"},     {"title", "Sonateca"},
+    {"terminal", "no"},
+    {"config", "no"},
+    {"keep-open", "yes"},
+    {"pause", "yes"},
+    {"idle", "yes"},
+    {"audio-fallback-to-null", "yes"},
+    {"audio-display", "no"},
+    {"input-default-bindings", "no"},
+    {"input-vo-keyboard", "no"},
+    {"osc", "no"},
+    {"ytdl", "no"},
+    {"load-scripts", "no"},
+    {"force-window", "no"},
+    {"title", "Sonateca"},
+    // Closing a video window must not end the player under the program.
+    {"input-builtin-bindings", "no"},
+    // Keys belong to the console window, also while a video plays (where honoured).
+    {"focus-on-open", "no"},
 };
 
 void setOptions(mpv_handle* handle, const OptionList& options) {
@@ -45,8 +56,8 @@ uint32_t MpvPlayer::open(const std::string& url, const OptionList& extra) {
     if (mpv_initialize(handle_) < 0) return MCIERR_HARDWARE;
     const char* command[] = {"loadfile", url.c_str(), nullptr};
     if (mpv_command(handle_, command) < 0) return MCIERR_INVALID_FILE;
-    auto deadline = std::chrono::steady_clock::now() +
-                    std::chrono::duration<double>(kLoadTimeoutSeconds);
+    auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::duration<double>(kLoadTimeoutSeconds);
     while (std::chrono::steady_clock::now() < deadline) {
         mpv_event* event = mpv_wait_event(handle_, 0.5);
         if (event->event_id == MPV_EVENT_FILE_LOADED) return 0;
@@ -63,7 +74,8 @@ void MpvPlayer::pump() {
             case MPV_EVENT_NONE:
                 return;
             case MPV_EVENT_PLAYBACK_RESTART:
-                pendingSeek_.reset();
+                seekLanded_ = true;
+                if (!paused_) seekTarget_.reset();
                 break;
             case MPV_EVENT_SHUTDOWN:
             case MPV_EVENT_END_FILE:
@@ -83,6 +95,8 @@ bool MpvPlayer::lost() {
 void MpvPlayer::setPaused(bool paused) {
     pump();
     if (lost_) return;
+    paused_ = paused;
+    if (!paused && seekLanded_) seekTarget_.reset();
     mpv_set_property_string(handle_, "pause", paused ? "yes" : "no");
 }
 
@@ -92,7 +106,9 @@ void MpvPlayer::seek(double seconds) {
     char target[32];
     std::snprintf(target, sizeof target, "%.3f", seconds);
     const char* command[] = {"seek", target, "absolute+exact", nullptr};
-    if (mpv_command(handle_, command) >= 0) pendingSeek_ = seconds;
+    if (mpv_command(handle_, command) < 0) return;
+    seekTarget_ = seconds;
+    seekLanded_ = false;
 }
 
 void MpvPlayer::setEnd(std::optional<double> seconds) {
@@ -111,11 +127,13 @@ double MpvPlayer::number(const char* property) {
 
 double MpvPlayer::position() {
     pump();
-    if (pendingSeek_) return *pendingSeek_;
+    if (seekTarget_) return *seekTarget_;
     return number("time-pos");
 }
 
-double MpvPlayer::duration() { return number("duration"); }
+double MpvPlayer::duration() {
+    return number("duration");
+}
 
 bool MpvPlayer::atEnd() {
     pump();

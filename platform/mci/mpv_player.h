@@ -19,7 +19,7 @@ using OptionList = std::vector<std::pair<std::string, std::string>>;
 const OptionList& mediaOptions();
 
 class MpvPlayer {
-public:
+  public:
     MpvPlayer() = default;
     MpvPlayer(const MpvPlayer&) = delete;
     MpvPlayer& operator=(const MpvPlayer&) = delete;
@@ -30,7 +30,8 @@ public:
     bool lost();  // the player went away (its video window was closed)
 
     void setPaused(bool paused);
-    // Exact seek; position() answers the target until the seek has landed.
+    // Exact seek. position() answers the target until playing goes on from there: the
+    // player's own clock stands a buffer's length short of it while paused.
     void seek(double seconds);
     // Where playing stops by itself; none for the end of the media.
     void setEnd(std::optional<double> seconds);
@@ -38,12 +39,14 @@ public:
     double duration();
     bool atEnd();
 
-private:
+  private:
     void pump();
     double number(const char* property);
 
     mpv_handle* handle_ = nullptr;
-    std::optional<double> pendingSeek_;
+    std::optional<double> seekTarget_;
+    bool seekLanded_ = false;
+    bool paused_ = true;
     bool lost_ = false;
 };
 

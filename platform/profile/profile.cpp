@@ -57,8 +57,7 @@ std::string profilePath(std::string_view fileName) {
     fs::path exact = folder / leaf;
     if (fs::is_regular_file(exact, ec)) return exact.string();
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        if (sameNoCase(it->path().filename().string(), leaf) &&
-            fs::is_regular_file(it->path(), ec))
+        if (sameNoCase(it->path().filename().string(), leaf) && fs::is_regular_file(it->path(), ec))
             return it->path().string();
     }
     return {};
@@ -84,7 +83,8 @@ std::string profileString(std::string_view section, std::string_view key,
         if (l.empty() || l.front() == ';') continue;
         if (l.front() == '[') {
             size_t close = l.find(']');
-            std::string_view name = l.substr(1, close == std::string_view::npos ? l.npos : close - 1);
+            std::string_view name =
+                l.substr(1, close == std::string_view::npos ? l.npos : close - 1);
             inSection = sameNoCase(trim(name), wantSection);
             continue;
         }

@@ -6,6 +6,8 @@ namespace platform {
 namespace {
 struct AudioDeviceState {
     const void* owner = nullptr;
+    const void* idleOwner = nullptr;
+    void (*closeIdle)() = nullptr;
 };
 AudioDeviceState state;
 }  // namespace
@@ -17,6 +19,12 @@ bool initAudio() {
 
 bool claimAudioDevice(const void* owner) {
     if (state.owner != nullptr && state.owner != owner) return false;
+    if (state.closeIdle != nullptr && state.idleOwner != owner) {
+        void (*close)() = state.closeIdle;
+        state.closeIdle = nullptr;
+        state.idleOwner = nullptr;
+        close();
+    }
     state.owner = owner;
     return true;
 }
@@ -27,6 +35,17 @@ void releaseAudioDevice(const void* owner) {
 
 bool audioDeviceClaimed() {
     return state.owner != nullptr;
+}
+
+void holdIdleAudioDevice(const void* owner, void (*closeIdle)()) {
+    state.idleOwner = owner;
+    state.closeIdle = closeIdle;
+}
+
+void dropIdleAudioDevice(const void* owner) {
+    if (state.idleOwner != owner) return;
+    state.idleOwner = nullptr;
+    state.closeIdle = nullptr;
 }
 
 }  // namespace platform

@@ -17,10 +17,15 @@ struct ToneState {
     bool playing = false;
     uint8_t silence = 0;
 };
-ToneState state;
+// Never destroyed: the audio thread may still read it while the process ends.
+ToneState& state = *new ToneState;
 
-uint32_t le32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
-uint16_t le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+uint32_t le32(const uint8_t* p) {
+    return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24;
+}
+uint16_t le16(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | p[1] << 8);
+}
 
 void SDLCALL fill(void*, Uint8* stream, int len) {
     size_t n = static_cast<size_t>(len);
@@ -109,9 +114,13 @@ bool start(const uint8_t* image, size_t size, bool loop) {
 }
 }  // namespace
 
-bool playSoundLooping(const uint8_t* image, size_t size) { return start(image, size, true); }
+bool playSoundLooping(const uint8_t* image, size_t size) {
+    return start(image, size, true);
+}
 
-bool playSoundOnce(const uint8_t* image, size_t size) { return start(image, size, false); }
+bool playSoundOnce(const uint8_t* image, size_t size) {
+    return start(image, size, false);
+}
 
 void stopSound() {
     if (!state.device) return;
@@ -121,6 +130,14 @@ void stopSound() {
     SDL_UnlockAudioDevice(state.device);
     // Paused, the device goes on producing silence, so the next tone starts at once.
     SDL_PauseAudioDevice(state.device, 1);
+}
+
+void closeSoundDevice() {
+    if (!state.device) return;
+    SDL_CloseAudioDevice(state.device);
+    state.device = 0;
+    state.data.clear();
+    state.playing = false;
 }
 
 bool soundPlaying() {

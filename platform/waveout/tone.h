@@ -16,5 +16,7 @@ bool playSoundOnce(const uint8_t* image, size_t size);
 // Stops whatever playSoundLooping or playSoundOnce started.
 void stopSound();
 bool soundPlaying();
+// Stops and lets the sound device go (it is opened again by the next sound).
+void closeSoundDevice();
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <deque>
 #include <vector>
 
@@ -14,22 +15,23 @@ namespace platform {
 
 // SDL's queue has no per-buffer notice: a buffer is finished once the queue has fallen to the
 // bytes queued after it. The pumps ask when that will be and let us post the notices.
+//
+// Closing only pauses the SDL device and keeps it for the next open of the same format: SDL's
+// own close waits for its audio thread and lets two chunks drain, far too slow for a key that
+// stops speech. It is really closed when another format or another user needs the device.
 struct WaveDevice final : PumpSource {
     struct Pending {
         WaveHeader* header;
         uint64_t endAt;  // bytes written up to and including this buffer
     };
     bool open = false;
-    SDL_AudioDeviceID id = 0;
+    SDL_AudioDeviceID id = 0;  // kept, paused, while closed
+    SDL_AudioSpec spec{};
     Window target = nullptr;
     uint32_t bytesPerSec = 0;
     uint16_t blockAlign = 1;
-    int tailMs = 0;
-    uint32_t chunkFrames = 0;
     uint64_t written = 0;
     std::deque<Pending> pending;
-    bool drained = false;
-    uint32_t drainedAt = 0;
 
     uint64_t consumed() const { return written - SDL_GetQueuedAudioSize(id); }
     int msUntilDue() override;
@@ -41,13 +43,10 @@ namespace {
 WaveDevice device;
 std::vector<PcmFormat> opened;
 
-// The device plays what it has already taken from the queue for up to this many chunks; the
-// last buffer of a sound is reported only then, so closing the device does not clip its end.
-constexpr int kTailChunks = 2;
 // Floor for an estimated wait, so a device that takes whole chunks is not polled in a loop.
 constexpr int kMinWaitMs = 5;
 
-// Chunks of at most 50 ms, so a reset is heard within one chunk.
+// Chunks of at most 50 ms: a reset is heard within one chunk.
 uint16_t chunkSamples(uint32_t rate) {
     uint16_t samples = 64;
     while (samples < 8192 && samples * 2u <= rate / 20) samples *= 2;
@@ -76,24 +75,54 @@ bool valid(WaveOut d) {
     return d == &device && device.open;
 }
 
+void closeIdle() {
+    if (device.open || device.id == 0) return;
+    dropIdleAudioDevice(&device);
+    SDL_CloseAudioDevice(device.id);
+    device.id = 0;
+}
+
+// At the end of the program the device is closed properly, so that it plays (or, for the disk
+// driver, writes) what it still holds.
+void closeAtExit() {
+    if (device.id != 0) SDL_CloseAudioDevice(device.id);
+    device.id = 0;
+}
+
+SDL_AudioSpec wanted(const PcmFormat& format, SDL_AudioFormat sdl) {
+    SDL_AudioSpec want{};
+    want.freq = static_cast<int>(format.samplesPerSec);
+    want.format = sdl;
+    want.channels = static_cast<uint8_t>(format.channels);
+    want.samples = chunkSamples(format.samplesPerSec);
+    return want;
+}
+
+bool sameSpec(const SDL_AudioSpec& a, const SDL_AudioSpec& b) {
+    return a.freq == b.freq && a.format == b.format && a.channels == b.channels &&
+           a.samples == b.samples;
+}
+
+// The kept device when it fits (and SDL still has it), else a fresh one; 0 when none opens.
+SDL_AudioDeviceID deviceFor(const SDL_AudioSpec& want) {
+    if (device.id != 0 && SDL_GetAudioDeviceStatus(device.id) == SDL_AUDIO_STOPPED) device.id = 0;
+    if (device.id != 0 && sameSpec(device.spec, want)) return device.id;
+    closeIdle();
+    static const bool closesAtExit = std::atexit(closeAtExit) == 0;
+    (void)closesAtExit;
+    device.id = SDL_OpenAudioDevice(nullptr, 0, &want, &device.spec, 0);
+    return device.id;
+}
+
 }  // namespace
 
 int WaveDevice::msUntilDue() {
     if (pending.empty()) return -1;
-    uint64_t done = consumed();
-    uint64_t end = pending.front().endAt;
-    if (end > done) {
-        uint64_t ms = ((end - done) * 1000 + bytesPerSec - 1) / bytesPerSec;
-        return static_cast<int>(std::clamp<uint64_t>(ms, kMinWaitMs, 60000));
-    }
-    if (pending.size() > 1 || done < written) return 0;
-    uint32_t now = SDL_GetTicks();
-    if (!drained) {
-        drained = true;
-        drainedAt = now;
-    }
-    int elapsed = static_cast<int>(now - drainedAt);
-    return elapsed >= tailMs ? 0 : tailMs - elapsed;
+    const uint64_t done = consumed();
+    const uint64_t end = pending.front().endAt;
+    if (end <= done) return 0;
+    const uint64_t ms = ((end - done) * 1000 + bytesPerSec - 1) / bytesPerSec;
+    return static_cast<int>(std::clamp<uint64_t>(ms, kMinWaitMs, 60000));
 }
 
 void WaveDevice::finish(WaveHeader* header) {
@@ -106,7 +135,6 @@ void WaveDevice::service() {
     while (!pending.empty() && msUntilDue() == 0) {
         WaveHeader* header = pending.front().header;
         pending.pop_front();
-        drained = false;
         finish(header);
     }
 }
@@ -118,29 +146,19 @@ int waveOutOpen(WaveOut* out, const PcmFormat& format, Window target) {
     if (!sdlFormat(format, &sdl)) return WAVERR_BADFORMAT;
     if (!initAudio()) return MMSYSERR_NODRIVER;
     if (device.open || !claimAudioDevice(&device)) return MMSYSERR_ALLOCATED;
-
-    SDL_AudioSpec want{};
-    want.freq = static_cast<int>(format.samplesPerSec);
-    want.format = sdl;
-    want.channels = static_cast<uint8_t>(format.channels);
-    want.samples = chunkSamples(format.samplesPerSec);
-    SDL_AudioSpec have{};
-    SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (id == 0) {
+    if (deviceFor(wanted(format, sdl)) == 0) {
         releaseAudioDevice(&device);
         return MMSYSERR_BADDEVICEID;
     }
+    dropIdleAudioDevice(&device);
     device.open = true;
-    device.id = id;
     device.target = target;
     device.blockAlign = static_cast<uint16_t>(format.channels * (format.bitsPerSample / 8));
     device.bytesPerSec = format.samplesPerSec * device.blockAlign;
-    device.tailMs = kTailChunks * static_cast<int>(have.samples * 1000u / static_cast<uint32_t>(have.freq));
-    device.chunkFrames = have.samples;
     device.written = 0;
     device.pending.clear();
-    device.drained = false;
-    SDL_PauseAudioDevice(id, 0);
+    SDL_ClearQueuedAudio(device.id);
+    SDL_PauseAudioDevice(device.id, 0);
     addPumpSource(&device);
     *out = &device;
     opened.push_back(format);
@@ -184,7 +202,6 @@ int waveOutReset(WaveOut d) {
         d->pending.pop_front();
         d->finish(header);
     }
-    d->drained = false;
     return MMSYSERR_NOERROR;
 }
 
@@ -192,21 +209,37 @@ int waveOutClose(WaveOut d) {
     if (!valid(d)) return MMSYSERR_INVALHANDLE;
     if (!d->pending.empty()) return WAVERR_STILLPLAYING;
     removePumpSource(d);
-    SDL_CloseAudioDevice(d->id);
-    d->id = 0;
+    SDL_PauseAudioDevice(d->id, 1);
+    SDL_ClearQueuedAudio(d->id);
     d->open = false;
     releaseAudioDevice(d);
+    holdIdleAudioDevice(d, closeIdle);
     return MMSYSERR_NOERROR;
 }
 
 namespace waveout_testing {
 
-const std::vector<PcmFormat>& openLog() { return opened; }
-void clearOpenLog() { opened.clear(); }
-bool deviceOpen() { return device.open; }
-uint64_t bytesWritten() { return device.open ? device.written : 0; }
-uint64_t bytesPlayed() { return device.open ? device.consumed() : 0; }
-uint32_t chunkFrames() { return device.open ? device.chunkFrames : 0; }
+const std::vector<PcmFormat>& openLog() {
+    return opened;
+}
+void clearOpenLog() {
+    opened.clear();
+}
+bool deviceOpen() {
+    return device.open;
+}
+uint64_t bytesWritten() {
+    return device.open ? device.written : 0;
+}
+uint64_t bytesPlayed() {
+    return device.open ? device.consumed() : 0;
+}
+uint32_t chunkFrames() {
+    return device.open ? device.spec.samples : 0;
+}
+void closeIdleDevice() {
+    closeIdle();
+}
 
 }  // namespace waveout_testing
 }  // namespace platform

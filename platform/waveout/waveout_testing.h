@@ -17,5 +17,7 @@ uint64_t bytesWritten();
 uint64_t bytesPlayed();
 // Sample frames SDL takes at a time (its chunk) on the open device.
 uint32_t chunkFrames();
+// Really closes the SDL device kept open between sounds (the disk driver then finishes its file).
+void closeIdleDevice();
 
 }  // namespace platform::waveout_testing

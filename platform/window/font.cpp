@@ -145,9 +145,13 @@ Font systemFixedFont() {
     return fonts.systemFixed;
 }
 
-FontMetrics fontMetrics(Font font) { return font ? font->metrics : FontMetrics{}; }
+FontMetrics fontMetrics(Font font) {
+    return font ? font->metrics : FontMetrics{};
+}
 
-std::string fontFile(Font font) { return font ? font->file : std::string(); }
+std::string fontFile(Font font) {
+    return font ? font->file : std::string();
+}
 
 SDL_Surface* glyphSurface(Font font, uint8_t byte) {
     if (!font || !font->ttf || byte < 0x21) return nullptr;
@@ -155,8 +159,8 @@ SDL_Surface* glyphSurface(Font font, uint8_t byte) {
     font->rendered[byte] = true;
     char32_t c = cp1252ToUnicode(byte);
     if (!TTF_GlyphIsProvided32(font->ttf, static_cast<Uint32>(c))) return nullptr;
-    SDL_Surface* s = TTF_RenderGlyph32_Blended(font->ttf, static_cast<Uint32>(c),
-                                               SDL_Color{255, 255, 255, 255});
+    SDL_Surface* s =
+        TTF_RenderGlyph32_Blended(font->ttf, static_cast<Uint32>(c), SDL_Color{255, 255, 255, 255});
     if (!s) return nullptr;
     SDL_Surface* conv = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(s);

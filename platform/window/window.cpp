@@ -61,8 +61,10 @@ struct WindowGlobals {
     uint16_t keyMod = 0;  // modifiers as of the last key message taken
     bool swallowText = false;
     CaretState caret;
+    std::optional<Rect> workAreaOverride;
 };
-WindowGlobals g;
+// Never destroyed: the end-of-program step still looks at the windows.
+WindowGlobals& g = *new WindowGlobals;
 
 // Registered once; the value is read from any thread by postMessage.
 std::once_flag postedOnce;
@@ -79,7 +81,9 @@ Window byId(Uint32 id) {
     return nullptr;
 }
 
-bool alive(Window w) { return w && std::find(g.windows.begin(), g.windows.end(), w) != g.windows.end(); }
+bool alive(Window w) {
+    return w && std::find(g.windows.begin(), g.windows.end(), w) != g.windows.end();
+}
 
 Rect unite(const Rect& a, const Rect& b) {
     if (a.empty()) return b;
@@ -88,9 +92,13 @@ Rect unite(const Rect& a, const Rect& b) {
             std::max(a.bottom, b.bottom)};
 }
 
-Uint32 toPixel(Rgb c) { return 0xFF000000u | (Uint32(c.r) << 16) | (Uint32(c.g) << 8) | c.b; }
+Uint32 toPixel(Rgb c) {
+    return 0xFF000000u | (Uint32(c.r) << 16) | (Uint32(c.g) << 8) | c.b;
+}
 
-SDL_Rect sdlRect(const Rect& r) { return SDL_Rect{r.left, r.top, r.width(), r.height()}; }
+SDL_Rect sdlRect(const Rect& r) {
+    return SDL_Rect{r.left, r.top, r.width(), r.height()};
+}
 
 // Grows the drawing surface (keeping its pixels) so that it covers w x h.
 void ensureBack(Window win, int w, int h) {
@@ -168,72 +176,125 @@ int vkFromEvent(const SDL_KeyboardEvent& k) {
             return 'A' + (k.keysym.scancode - SDL_SCANCODE_A);
         case SDL_SCANCODE_1 ... SDL_SCANCODE_9:
             return '1' + (k.keysym.scancode - SDL_SCANCODE_1);
-        case SDL_SCANCODE_0: return '0';
+        case SDL_SCANCODE_0:
+            return '0';
         case SDL_SCANCODE_F1 ... SDL_SCANCODE_F12:
             return VK_F1 + (k.keysym.scancode - SDL_SCANCODE_F1);
         case SDL_SCANCODE_RETURN:
-        case SDL_SCANCODE_KP_ENTER: return VK_RETURN;
-        case SDL_SCANCODE_BACKSPACE: return VK_BACK;
-        case SDL_SCANCODE_TAB: return VK_TAB;
-        case SDL_SCANCODE_ESCAPE: return VK_ESCAPE;
-        case SDL_SCANCODE_SPACE: return VK_SPACE;
+        case SDL_SCANCODE_KP_ENTER:
+            return VK_RETURN;
+        case SDL_SCANCODE_BACKSPACE:
+            return VK_BACK;
+        case SDL_SCANCODE_TAB:
+            return VK_TAB;
+        case SDL_SCANCODE_ESCAPE:
+            return VK_ESCAPE;
+        case SDL_SCANCODE_SPACE:
+            return VK_SPACE;
         case SDL_SCANCODE_PAUSE:
             return (k.keysym.mod & KMOD_CTRL) ? VK_CANCEL : VK_PAUSE;
-        case SDL_SCANCODE_CANCEL: return VK_CANCEL;
+        case SDL_SCANCODE_CANCEL:
+            return VK_CANCEL;
         case SDL_SCANCODE_LSHIFT:
-        case SDL_SCANCODE_RSHIFT: return VK_SHIFT;
+        case SDL_SCANCODE_RSHIFT:
+            return VK_SHIFT;
         case SDL_SCANCODE_LCTRL:
-        case SDL_SCANCODE_RCTRL: return VK_CONTROL;
-        case SDL_SCANCODE_LALT: return VK_MENU;
-        case SDL_SCANCODE_CAPSLOCK: return VK_CAPITAL;
-        case SDL_SCANCODE_INSERT: return VK_INSERT;
-        case SDL_SCANCODE_DELETE: return VK_DELETE;
-        case SDL_SCANCODE_HOME: return VK_HOME;
-        case SDL_SCANCODE_END: return VK_END;
-        case SDL_SCANCODE_PAGEUP: return VK_PRIOR;
-        case SDL_SCANCODE_PAGEDOWN: return VK_NEXT;
-        case SDL_SCANCODE_LEFT: return VK_LEFT;
-        case SDL_SCANCODE_RIGHT: return VK_RIGHT;
-        case SDL_SCANCODE_UP: return VK_UP;
-        case SDL_SCANCODE_DOWN: return VK_DOWN;
+        case SDL_SCANCODE_RCTRL:
+            return VK_CONTROL;
+        case SDL_SCANCODE_LALT:
+            return VK_MENU;
+        case SDL_SCANCODE_CAPSLOCK:
+            return VK_CAPITAL;
+        case SDL_SCANCODE_INSERT:
+            return VK_INSERT;
+        case SDL_SCANCODE_DELETE:
+            return VK_DELETE;
+        case SDL_SCANCODE_HOME:
+            return VK_HOME;
+        case SDL_SCANCODE_END:
+            return VK_END;
+        case SDL_SCANCODE_PAGEUP:
+            return VK_PRIOR;
+        case SDL_SCANCODE_PAGEDOWN:
+            return VK_NEXT;
+        case SDL_SCANCODE_LEFT:
+            return VK_LEFT;
+        case SDL_SCANCODE_RIGHT:
+            return VK_RIGHT;
+        case SDL_SCANCODE_UP:
+            return VK_UP;
+        case SDL_SCANCODE_DOWN:
+            return VK_DOWN;
         // The keypad without Num Lock moves like the grey keys.
-        case SDL_SCANCODE_KP_0: return num ? 0x60 : VK_INSERT;
-        case SDL_SCANCODE_KP_PERIOD: return num ? 0x6E : VK_DELETE;
-        case SDL_SCANCODE_KP_1: return num ? 0x61 : VK_END;
-        case SDL_SCANCODE_KP_2: return num ? 0x62 : VK_DOWN;
-        case SDL_SCANCODE_KP_3: return num ? 0x63 : VK_NEXT;
-        case SDL_SCANCODE_KP_4: return num ? 0x64 : VK_LEFT;
-        case SDL_SCANCODE_KP_5: return num ? 0x65 : 0x0C;
-        case SDL_SCANCODE_KP_6: return num ? 0x66 : VK_RIGHT;
-        case SDL_SCANCODE_KP_7: return num ? 0x67 : VK_HOME;
-        case SDL_SCANCODE_KP_8: return num ? 0x68 : VK_UP;
-        case SDL_SCANCODE_KP_9: return num ? 0x69 : VK_PRIOR;
-        case SDL_SCANCODE_KP_MULTIPLY: return 0x6A;
-        case SDL_SCANCODE_KP_PLUS: return 0x6B;
-        case SDL_SCANCODE_KP_MINUS: return 0x6D;
-        case SDL_SCANCODE_KP_DIVIDE: return 0x6F;
-        case SDL_SCANCODE_SEMICOLON: return 0xBA;
-        case SDL_SCANCODE_EQUALS: return 0xBB;
-        case SDL_SCANCODE_COMMA: return 0xBC;
-        case SDL_SCANCODE_MINUS: return 0xBD;
-        case SDL_SCANCODE_PERIOD: return 0xBE;
-        case SDL_SCANCODE_SLASH: return 0xBF;
-        case SDL_SCANCODE_GRAVE: return 0xC0;
-        case SDL_SCANCODE_LEFTBRACKET: return 0xDB;
-        case SDL_SCANCODE_BACKSLASH: return 0xDC;
-        case SDL_SCANCODE_RIGHTBRACKET: return 0xDD;
-        case SDL_SCANCODE_APOSTROPHE: return 0xDE;
-        case SDL_SCANCODE_NONUSBACKSLASH: return 0xE2;
-        case SDL_SCANCODE_INTERNATIONAL1: return 0xC1;
-        default: return 0;
+        case SDL_SCANCODE_KP_0:
+            return num ? 0x60 : VK_INSERT;
+        case SDL_SCANCODE_KP_PERIOD:
+            return num ? 0x6E : VK_DELETE;
+        case SDL_SCANCODE_KP_1:
+            return num ? 0x61 : VK_END;
+        case SDL_SCANCODE_KP_2:
+            return num ? 0x62 : VK_DOWN;
+        case SDL_SCANCODE_KP_3:
+            return num ? 0x63 : VK_NEXT;
+        case SDL_SCANCODE_KP_4:
+            return num ? 0x64 : VK_LEFT;
+        case SDL_SCANCODE_KP_5:
+            return num ? 0x65 : 0x0C;
+        case SDL_SCANCODE_KP_6:
+            return num ? 0x66 : VK_RIGHT;
+        case SDL_SCANCODE_KP_7:
+            return num ? 0x67 : VK_HOME;
+        case SDL_SCANCODE_KP_8:
+            return num ? 0x68 : VK_UP;
+        case SDL_SCANCODE_KP_9:
+            return num ? 0x69 : VK_PRIOR;
+        case SDL_SCANCODE_KP_MULTIPLY:
+            return 0x6A;
+        case SDL_SCANCODE_KP_PLUS:
+            return 0x6B;
+        case SDL_SCANCODE_KP_MINUS:
+            return 0x6D;
+        case SDL_SCANCODE_KP_DIVIDE:
+            return 0x6F;
+        case SDL_SCANCODE_SEMICOLON:
+            return 0xBA;
+        case SDL_SCANCODE_EQUALS:
+            return 0xBB;
+        case SDL_SCANCODE_COMMA:
+            return 0xBC;
+        case SDL_SCANCODE_MINUS:
+            return 0xBD;
+        case SDL_SCANCODE_PERIOD:
+            return 0xBE;
+        case SDL_SCANCODE_SLASH:
+            return 0xBF;
+        case SDL_SCANCODE_GRAVE:
+            return 0xC0;
+        case SDL_SCANCODE_LEFTBRACKET:
+            return 0xDB;
+        case SDL_SCANCODE_BACKSLASH:
+            return 0xDC;
+        case SDL_SCANCODE_RIGHTBRACKET:
+            return 0xDD;
+        case SDL_SCANCODE_APOSTROPHE:
+            return 0xDE;
+        case SDL_SCANCODE_NONUSBACKSLASH:
+            return 0xE2;
+        case SDL_SCANCODE_INTERNATIONAL1:
+            return 0xC1;
+        default:
+            return 0;
     }
 }
 
 // Alt means the left Alt key: the right one is AltGr on the layouts this program meets, and
 // AltGr with a key is text.
-bool altIn(uint16_t mod) { return (mod & KMOD_LALT) != 0; }
+bool altIn(uint16_t mod) {
+    return (mod & KMOD_LALT) != 0;
+}
 
-void enqueue(Window w, uint32_t msg, uintptr_t wp, intptr_t lp, bool key = false, uint16_t mod = 0) {
+void enqueue(Window w, uint32_t msg, uintptr_t wp, intptr_t lp, bool key = false,
+             uint16_t mod = 0) {
     g.queue.push_back(Queued{Message{w, msg, wp, lp}, key, mod});
 }
 
@@ -274,11 +335,15 @@ void translateEvent(const SDL_Event& e) {
                     w->focused = false;
                     enqueue(w, WM_KILLFOCUS, 0, 0);
                     break;
-                case SDL_WINDOWEVENT_CLOSE: enqueue(w, WM_CLOSE, 0, 0); break;
+                case SDL_WINDOWEVENT_CLOSE:
+                    enqueue(w, WM_CLOSE, 0, 0);
+                    break;
                 case SDL_WINDOWEVENT_EXPOSED:
                 case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_RESTORED:
-                case SDL_WINDOWEVENT_MAXIMIZED: w->dirty = true; break;
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    w->dirty = true;
+                    break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     if (!w->clamping) clampSize(w);
                     if (alive(w)) {
@@ -287,7 +352,8 @@ void translateEvent(const SDL_Event& e) {
                         enqueue(w, WM_SIZE, 0, packMouse(c.x, c.y));
                     }
                     break;
-                default: break;
+                default:
+                    break;
             }
             return;
         }
@@ -384,6 +450,15 @@ bool initVideo() {
         g.videoFailed = true;
         return false;
     }
+    // Without a display SDL falls back to windows nobody can see; that is no console.
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    const char* got = SDL_GetCurrentVideoDriver();
+    if ((!asked || !*asked) && got && SDL_strcmp(got, "offscreen") == 0) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SDL_SetError("no display (is DISPLAY set?)");
+        g.videoFailed = true;
+        return false;
+    }
     g.videoStarted = true;
     postedEventType();
     SDL_EventState(SDL_DROPFILE, SDL_DISABLE);
@@ -392,6 +467,8 @@ bool initVideo() {
     return true;
 }
 
+std::string lastError() { return SDL_GetError(); }
+
 bool registerClass(std::string_view className, WindowProc proc) {
     g.classes[std::string(className)] = proc ? proc : defaultWindowProc;
     return true;
@@ -399,7 +476,9 @@ bool registerClass(std::string_view className, WindowProc proc) {
 
 intptr_t defaultWindowProc(Window window, uint32_t msg, uintptr_t wParam, intptr_t) {
     switch (msg) {
-        case WM_CLOSE: destroyWindow(window); return 0;
+        case WM_CLOSE:
+            destroyWindow(window);
+            return 0;
         case WM_SYSKEYDOWN:
             if (wParam == static_cast<uintptr_t>(VK_F1 + 3)) postMessage(window, WM_CLOSE);
             return 0;
@@ -407,7 +486,8 @@ intptr_t defaultWindowProc(Window window, uint32_t msg, uintptr_t wParam, intptr
             beginPaint(window);
             endPaint(window);
             return 0;
-        default: return 0;
+        default:
+            return 0;
     }
 }
 
@@ -418,9 +498,9 @@ Window createWindow(std::string_view className, std::string_view caption, int wi
     height = std::max(1, height);
     std::string title = cp1252ToUtf8(caption);
     // Hidden first: the renderer may re-create the X window, which would lose the size hints.
-    SDL_Window* sdl = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED,
-                                       SDL_WINDOWPOS_UNDEFINED, width, height,
-                                       SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+    SDL_Window* sdl =
+        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width,
+                         height, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
     if (!sdl) return nullptr;
     auto* win = new WindowState;
     win->className = cls->first;
@@ -447,6 +527,17 @@ Window createWindow(std::string_view className, std::string_view caption, int wi
         SDL_SetWindowMinimumSize(sdl, win->minTrack.x, win->minTrack.y);
     if (win->maxTrack.x > 0 && win->maxTrack.y > 0)
         SDL_SetWindowMaximumSize(sdl, win->maxTrack.x, win->maxTrack.y);
+    // The limits may have cut the size asked for: centre what is left, and keep the top left
+    // corner on the screen.
+    int w, h;
+    SDL_GetWindowSize(sdl, &w, &h);
+    int cw = std::clamp(w, std::max(1, win->minTrack.x), std::max(1, win->maxTrack.x));
+    int ch = std::clamp(h, std::max(1, win->minTrack.y), std::max(1, win->maxTrack.y));
+    if (cw != w || ch != h) SDL_SetWindowSize(sdl, cw, ch);
+    Rect area = workArea();
+    int x = area.left + std::max(0, (area.width() - cw) / 2);
+    int y = area.top + std::max(0, (area.height() - ch) / 2);
+    SDL_SetWindowPosition(sdl, x, y);
     ensureBack(win, std::max(width, win->maxTrack.x), std::max(height, win->maxTrack.y));
     return win;
 }
@@ -481,9 +572,13 @@ void setWindowProc(Window window, WindowProc proc) {
     if (alive(window)) window->proc = proc ? proc : defaultWindowProc;
 }
 
-bool isWindow(Window window) { return alive(window); }
+bool isWindow(Window window) {
+    return alive(window);
+}
 
-uint32_t sdlWindowId(Window window) { return alive(window) ? window->id : 0; }
+uint32_t sdlWindowId(Window window) {
+    return alive(window) ? window->id : 0;
+}
 
 void discardMessages() {
     drainSdl();
@@ -499,7 +594,9 @@ void setWindowCaption(Window window, std::string_view caption) {
     SDL_SetWindowTitle(window->sdl, cp1252ToUtf8(caption).c_str());
 }
 
-std::string windowCaption(Window window) { return alive(window) ? window->caption : std::string(); }
+std::string windowCaption(Window window) {
+    return alive(window) ? window->caption : std::string();
+}
 
 Point clientSize(Window window) {
     if (!alive(window)) return {};
@@ -525,16 +622,25 @@ Point screenSize() {
     return {r.w, r.h};
 }
 
+void overrideWorkArea(const Rect* r) {
+    g.workAreaOverride = r ? std::optional<Rect>(*r) : std::nullopt;
+}
+
 Rect workArea() {
+    if (g.workAreaOverride) return *g.workAreaOverride;
     if (!initVideo()) return {0, 0, 1024, 768};
     SDL_Rect r;
     if (SDL_GetDisplayUsableBounds(0, &r) != 0) return {0, 0, 1024, 768};
     return {r.x, r.y, r.x + r.w, r.y + r.h};
 }
 
-FrameMetrics frameMetrics() { return {}; }
+FrameMetrics frameMetrics() {
+    return {};
+}
 
-bool isActiveWindow(Window window) { return alive(window) && window->focused; }
+bool isActiveWindow(Window window) {
+    return alive(window) && window->focused;
+}
 
 // ---------------------------------------------------------------------------------------------
 
@@ -594,7 +700,11 @@ intptr_t dispatchMessage(const Message& m) {
 }
 
 void waitMessage() {
-    serviceDueSources();
+    // Work done for a source counts as something having happened: the caller looks again.
+    if (msUntilNextDue() == 0) {
+        serviceDueSources();
+        return;
+    }
     drainSdl();
     if (!g.queue.empty() || g.quitPending || paintWaiting(nullptr)) return;
     presentAll();
@@ -631,11 +741,16 @@ intptr_t sendMessage(Window window, uint32_t msg, uintptr_t wParam, intptr_t lPa
 
 bool keyHeld(int virtualKey) {
     switch (virtualKey) {
-        case VK_SHIFT: return g.keyMod & KMOD_SHIFT;
-        case VK_CONTROL: return g.keyMod & KMOD_CTRL;
-        case VK_MENU: return altIn(g.keyMod);
-        case VK_CAPITAL: return g.keyMod & KMOD_CAPS;
-        default: return false;
+        case VK_SHIFT:
+            return g.keyMod & KMOD_SHIFT;
+        case VK_CONTROL:
+            return g.keyMod & KMOD_CTRL;
+        case VK_MENU:
+            return altIn(g.keyMod);
+        case VK_CAPITAL:
+            return g.keyMod & KMOD_CAPS;
+        default:
+            return false;
     }
 }
 
@@ -759,9 +874,13 @@ void destroyCaret() {
     g.caret = CaretState{};
 }
 
-bool caretVisible() { return g.caret.visible && alive(g.caret.window); }
+bool caretVisible() {
+    return g.caret.visible && alive(g.caret.window);
+}
 
-Point caretPos() { return {g.caret.x, g.caret.y}; }
+Point caretPos() {
+    return {g.caret.x, g.caret.y};
+}
 
 // ---------------------------------------------------------------------------------------------
 
@@ -797,9 +916,9 @@ std::optional<Bitmap> copyClientArea(Window window, int width, int height) {
 
 void stretchBitmap(Window window, const Bitmap& bitmap, const Rect& source, const Rect& dest) {
     if (!alive(window) || !window->back || !bitmap.pixels) return;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(bitmap.pixels.get(), bitmap.width,
-                                                        bitmap.height, 32, bitmap.width * 4,
-                                                        SDL_PIXELFORMAT_RGB888);
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormatFrom(bitmap.pixels.get(), bitmap.width, bitmap.height, 32,
+                                           bitmap.width * 4, SDL_PIXELFORMAT_RGB888);
     if (!s) return;
     SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
     SDL_Rect src = sdlRect(source), dst = sdlRect(dest);
@@ -818,9 +937,9 @@ Bitmap windowImage(Window window) {
 
 bool saveBitmap(const Bitmap& bitmap, const std::string& bmpPath) {
     if (!bitmap.pixels) return false;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(bitmap.pixels.get(), bitmap.width,
-                                                        bitmap.height, 32, bitmap.width * 4,
-                                                        SDL_PIXELFORMAT_RGB888);
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormatFrom(bitmap.pixels.get(), bitmap.width, bitmap.height, 32,
+                                           bitmap.width * 4, SDL_PIXELFORMAT_RGB888);
     if (!s) return false;
     SDL_Surface* rgb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_BGR24, 0);
     SDL_FreeSurface(s);

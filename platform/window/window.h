@@ -105,8 +105,12 @@ struct MinMaxInfo {
 };
 
 // WM_MOUSEMOVE, WM_RBUTTONDOWN, WM_RBUTTONUP: lParam packs the client position like Windows.
-inline int mouseX(intptr_t lParam) { return static_cast<int16_t>(lParam & 0xFFFF); }
-inline int mouseY(intptr_t lParam) { return static_cast<int16_t>((lParam >> 16) & 0xFFFF); }
+inline int mouseX(intptr_t lParam) {
+    return static_cast<int16_t>(lParam & 0xFFFF);
+}
+inline int mouseY(intptr_t lParam) {
+    return static_cast<int16_t>((lParam >> 16) & 0xFFFF);
+}
 inline intptr_t packMouse(int x, int y) {
     return static_cast<intptr_t>((static_cast<uint32_t>(y & 0xFFFF) << 16) |
                                  static_cast<uint32_t>(x & 0xFFFF));
@@ -115,6 +119,8 @@ inline intptr_t packMouse(int x, int y) {
 // Starts SDL video and events once; false when no display can be had. Every other call here
 // starts it when needed.
 bool initVideo();
+// What the window system said about the last failure.
+std::string lastError();
 
 // The window class: a name and its procedure. Registering the same name again replaces it.
 bool registerClass(std::string_view className, WindowProc proc);
@@ -138,7 +144,7 @@ bool isWindow(Window window);
 // The SDL window id (for tests that push SDL events); 0 when no such window.
 uint32_t sdlWindowId(Window window);
 void setWindowCaption(Window window, std::string_view caption);  // Windows-1252
-std::string windowCaption(Window window);                         // Windows-1252
+std::string windowCaption(Window window);                        // Windows-1252
 
 // Sizes and places: client size, window rectangle on the screen, screen size, work area (screen
 // minus the task bar), frame metrics (0 here: the system draws the frame outside the client).
@@ -146,6 +152,8 @@ Point clientSize(Window window);
 Rect windowRect(Window window);
 Point screenSize();
 Rect workArea();
+// Tests: pretend the work area is r (null: ask the system again).
+void overrideWorkArea(const Rect* r);
 struct FrameMetrics {
     int frameWidth = 0, frameHeight = 0, captionHeight = 0;
 };
@@ -175,7 +183,8 @@ intptr_t dispatchMessage(const Message& m);
 // Returns at once when messages are already waiting.
 void waitMessage();
 // Thread-safe: posts a message to the window (null window: to the thread). The pumps hand it to
-// the window's procedure.
+// the window's procedure. False when it could not be queued (the window system is not started:
+// initVideo, which the console's window creation calls, must have run).
 bool postMessage(Window window, uint32_t msg, uintptr_t wParam = 0, intptr_t lParam = 0);
 // Posts WM_QUIT with the exit code as wParam.
 void postQuitMessage(int exitCode);

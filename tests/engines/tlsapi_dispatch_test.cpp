@@ -11,7 +11,7 @@ namespace {
 using tlsapi::EngineFamily;
 
 class TlsapiDispatchTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         TlCrt::testing::reset();
         tlsapi::testing::reset();

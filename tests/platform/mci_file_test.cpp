@@ -1,3 +1,6 @@
+#include <mpv/client.h>
+
+#include <filesystem>
 #include <thread>
 
 #include "mci_support.h"
@@ -8,7 +11,7 @@ using namespace mcitest;
 using fixtures::waitFor;
 
 class MciFile : public MciTest {
-protected:
+  protected:
     void SetUp() override {
         MciTest::SetUp();
         wav = dir.file("tom.wav");
@@ -22,6 +25,7 @@ TEST_F(MciFile, OpensPlaysPausesSeeksAndCloses) {
     EXPECT_NEAR(number("status disp1 length"), 5000, 30);
     EXPECT_EQ(text("status disp1 mode"), "stopped");
     EXPECT_EQ(text("info disp1 file"), wav);
+    EXPECT_EQ(text("info disp1"), "Arquivo de m\xED" "dia tom.wav");
 
     ASSERT_EQ(mci("play disp1 from 1").code, 0u);
     EXPECT_EQ(text("status disp1 mode"), "playing");
@@ -99,6 +103,38 @@ TEST_F(MciFile, OpensWithoutASoundDevice) {
     ASSERT_EQ(mci("open " + wav + " alias disp1").code, 0u);
     ASSERT_EQ(mci("play disp1 from 1").code, 0u);
     EXPECT_TRUE(waitFor([] { return number("status disp1 position") > 200; }));
+}
+
+}  // namespace
+
+namespace {
+
+// A small video made by libmpv's own encoder from a test pattern.
+bool makeVideo(const std::string& path) {
+    mpv_handle* mpv = mpv_create();
+    if (mpv == nullptr) return false;
+    mpv_set_option_string(mpv, "o", path.c_str());
+    mpv_set_option_string(mpv, "ovc", "mpeg4");
+    mpv_set_option_string(mpv, "terminal", "no");
+    bool ok = mpv_initialize(mpv) >= 0;
+    const char* load[] = {"loadfile", "av://lavfi:testsrc=duration=2:size=160x120:rate=10",
+                          nullptr};
+    ok = ok && mpv_command(mpv, load) >= 0;
+    while (ok) {
+        mpv_event* event = mpv_wait_event(mpv, 10);
+        if (event->event_id == MPV_EVENT_END_FILE || event->event_id == MPV_EVENT_NONE) break;
+    }
+    mpv_terminate_destroy(mpv);
+    return ok && std::filesystem::file_size(path) > 1000;
+}
+
+TEST_F(MciTest, VideoFilesOpenAndPlay) {
+    std::string avi = dir.file("filme.avi");
+    ASSERT_TRUE(makeVideo(avi));
+    ASSERT_EQ(mci("open " + avi + " alias disp1").code, 0u);
+    EXPECT_NEAR(number("status disp1 length"), 2000, 150);
+    ASSERT_EQ(mci("play disp1 from 1").code, 0u);
+    EXPECT_TRUE(fixtures::waitFor([] { return number("status disp1 position") > 300; }));
 }
 
 }  // namespace

@@ -30,7 +30,9 @@ inline std::string text(const std::string& command) {
     return r.text;
 }
 
-inline long number(const std::string& command) { return std::atol(text(command).c_str()); }
+inline long number(const std::string& command) {
+    return std::atol(text(command).c_str());
+}
 
 // Paced like a sound card, heard by nobody.
 inline std::string realTime() {
@@ -44,7 +46,7 @@ inline std::string captured(const std::string& file) {
 }
 
 class MciTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         platform::mci_testing::reset();
         platform::mci_testing::setMediaOptions(realTime());

@@ -80,10 +80,11 @@ class ShellOpen : public ::testing::Test {
     }
     // xdg-open with no desktop and no display hands everything to $BROWSER.
     void openerRunsEcho() {
-        for (const char* v :
-             {"DISPLAY", "WAYLAND_DISPLAY", "XDG_CURRENT_DESKTOP", "DESKTOP_SESSION",
-              "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID", "MATE_DESKTOP_SESSION_ID"})
+        for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "XDG_CURRENT_DESKTOP",
+                              "DESKTOP_SESSION", "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID",
+                              "MATE_DESKTOP_SESSION_ID", "DESKTOP", "LXQT_SESSION_CONFIG"})
             setEnv(v, nullptr);
+        setEnv("MAILCAPS", "/dev/null");                // no viewer of the system's own steps in
         setEnv("BROWSER", (root + "/eco.sh").c_str());  // the opener splits it at blanks
     }
     bool nothingElseRan() const {

@@ -1,5 +1,7 @@
 // The wave device over SDL's audio queue: buffers reach the device in order, each comes back as
 // MM_WOM_DONE through the pumps, and waiting for it sleeps instead of spinning.
+#include "platform/waveout/waveout.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -7,7 +9,6 @@
 
 #include "platform/pump/pump_sources.h"
 #include "platform/waveout/audio_device.h"
-#include "platform/waveout/waveout.h"
 #include "platform/waveout/waveout_testing.h"
 #include "platform/window/window.h"
 #include "support/sound_capture.h"
@@ -42,7 +43,7 @@ PcmFormat pcm(uint32_t rate, uint16_t bits, uint16_t channels) {
 }
 
 class WaveOutTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         notices.clear();
         ASSERT_TRUE(initVideo());
@@ -86,7 +87,8 @@ protected:
 
 TEST_F(WaveOutTest, BuffersPlayInOrderAndEachComesBackThroughThePumps) {
     ASSERT_EQ(waveOutOpen(&device, pcm(44100, 8, 1), window), MMSYSERR_NOERROR);
-    Bytes a = sound_test::tone8(3000, 1), b = sound_test::tone8(2000, 140), c = sound_test::tone8(1000, 20, 7);
+    Bytes a = sound_test::tone8(3000, 1), b = sound_test::tone8(2000, 140),
+          c = sound_test::tone8(1000, 20, 7);
     WaveHeader ha = header(a), hb = header(b), hc = header(c);
     for (WaveHeader* h : {&ha, &hb, &hc}) {
         ASSERT_EQ(waveOutPrepareHeader(device, h), MMSYSERR_NOERROR);
@@ -103,7 +105,8 @@ TEST_F(WaveOutTest, BuffersPlayInOrderAndEachComesBackThroughThePumps) {
     EXPECT_EQ(notices[2].header, &hc);
     EXPECT_EQ(notices[0].device, reinterpret_cast<uintptr_t>(device));
     EXPECT_TRUE(hc.dwFlags & WHDR_DONE);
-    for (WaveHeader* h : {&ha, &hb, &hc}) EXPECT_EQ(waveOutUnprepareHeader(device, h), MMSYSERR_NOERROR);
+    for (WaveHeader* h : {&ha, &hb, &hc})
+        EXPECT_EQ(waveOutUnprepareHeader(device, h), MMSYSERR_NOERROR);
     EXPECT_EQ(waveOutClose(device), MMSYSERR_NOERROR);
     device = nullptr;
 

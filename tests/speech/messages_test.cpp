@@ -40,7 +40,7 @@ struct KeyWhenPlaying : platform::PumpSource {
 };
 
 class MessagesTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         TlCrt::testing::reset();
         tlwav::testing::reset();
@@ -92,12 +92,12 @@ TEST_F(MessagesTest, MessageCodesFindTheirFolders) {
 }
 
 TEST_F(MessagesTest, SpellingStopsAtTheFirstKeyAndLeavesIt) {
-    record("letters/_97.wav", 1);
-    record("letters/_98.wav", 30);
+    Bytes a = record("letters/_97.wav", 1);
+    Bytes b = record("letters/_98.wav", 30);
     Bytes c = record("letters/_99.wav", 60);
     tlwin::spellText("abc");
     EXPECT_EQ(wt::openLog().size(), 3u);
-    EXPECT_TRUE(sound_test::contains(capture.bytes(), c));
+    EXPECT_TRUE(sound_test::containsInOrder(capture.bytes(), {a, b, c}));
 
     wt::clearOpenLog();
     KeyWhenPlaying key;
@@ -137,6 +137,7 @@ TEST_F(MessagesTest, TheBeepIsItsTriangleAndThrowsAwayTypeAhead) {
     beep[511] = 128;
     Bytes got = capture.bytes();
     EXPECT_TRUE(sound_test::contains(got, beep));
+    sound_test::keepCapture("beep", got, 11025);
     ASSERT_EQ(wt::openLog().size(), 1u);
     EXPECT_EQ(wt::openLog()[0].samplesPerSec, 11025u);
     EXPECT_EQ(wt::openLog()[0].bitsPerSample, 8);
@@ -157,7 +158,9 @@ TEST_F(MessagesTest, TheClickIsTheSameNoiseEveryTimeAndNeverCut) {
     EXPECT_TRUE(tlwav::waveCutPeriods);
     EXPECT_TRUE(sound_test::contains(capture.bytes(), samples));
     tlwin::clickSound();
-    EXPECT_TRUE(sound_test::contains(capture.bytes(), samples));
+    Bytes got = capture.bytes();
+    EXPECT_TRUE(sound_test::contains(got, samples));
+    sound_test::keepCapture("click", got, 11025);
     Bytes header(image, image + 44);
     Bytes expected(44);
     tlwin::makeWaveHeader(expected.data(), 256, 11025, 8, 1);
@@ -185,15 +188,17 @@ TEST_F(MessagesTest, MakeWaveHeaderWritesTheFixedTemplate) {
 }
 
 TEST_F(MessagesTest, DialTonesKeepTheirPitch) {
-    record("letters/dtmf_1.wav", 1, 300);
-    record("letters/dtmf_X.wav", 30, 300);
+    Bytes one = record("letters/dtmf_1.wav", 1, 300);
+    Bytes star = record("letters/dtmf_X.wav", 30, 300);
     Bytes hash = record("letters/dtmf_#.wav", 60, 300);
     tlwav::waveRaiseRate = true;
     tlwin::playDialTones("1a*#");
     EXPECT_TRUE(tlwav::waveRaiseRate);
     ASSERT_EQ(wt::openLog().size(), 3u);
     for (const auto& f : wt::openLog()) EXPECT_EQ(f.samplesPerSec, 11025u);
-    EXPECT_TRUE(sound_test::contains(capture.bytes(), hash));
+    Bytes got = capture.bytes();
+    EXPECT_TRUE(sound_test::containsInOrder(got, {one, star, hash}));
+    sound_test::keepCapture("dial_tones", got, 11025);
 }
 
 TEST_F(MessagesTest, SoundImagesPlayToTheirEnd) {

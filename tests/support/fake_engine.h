@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "console/tlcrt.h"
 #include "engines/bridge.h"
 #include "engines/tlsapi_testing.h"
 
@@ -21,24 +22,25 @@ inline std::array<Calls, tlsapi::kEngineFamilies> calls;
 
 template <int F>
 const tlsapi::EngineBridge* bridge() {
-    static const tlsapi::EngineBridge b{
-        [](int32_t, int32_t, int32_t, const std::string&) {
-            ++calls[F].start;
-            return calls[F].startOk;
-        },
-        [](const std::string& text) {
-            ++calls[F].speak;
-            calls[F].lastText = text;
-        },
-        [](bool onlyPending) {
-            ++calls[F].busy;
-            calls[F].lastOnlyPending = onlyPending;
-            if (calls[F].busyPolls <= 0) return false;
-            --calls[F].busyPolls;
-            return true;
-        },
-        [] { ++calls[F].stop; },
-        [] { ++calls[F].end; }};
+    static const tlsapi::EngineBridge b{[](int32_t, int32_t, int32_t, const std::string&) {
+                                            ++calls[F].start;
+                                            return calls[F].startOk;
+                                        },
+                                        [](const std::string& text) {
+                                            ++calls[F].speak;
+                                            calls[F].lastText = text;
+                                        },
+                                        [](bool onlyPending) {
+                                            ++calls[F].busy;
+                                            calls[F].lastOnlyPending = onlyPending;
+                                            if (calls[F].busyPolls <= 0) return false;
+                                            --calls[F].busyPolls;
+                                            // Like the real bridges: wake the loop that waits for
+                                            // the engine.
+                                            TlCrt::postToConsole(platform::WM_WAKE_ENGINE);
+                                            return true;
+                                        },
+                                        [] { ++calls[F].stop; }, [] { ++calls[F].end; }};
     return &b;
 }
 
@@ -51,6 +53,8 @@ inline void install() {
     tlsapi::testing::setBridge(tlsapi::EngineFamily::Sapi4, bridge<3>());
 }
 
-inline Calls& of(tlsapi::EngineFamily f) { return calls[static_cast<int>(f)]; }
+inline Calls& of(tlsapi::EngineFamily f) {
+    return calls[static_cast<int>(f)];
+}
 
 }  // namespace fake_engine

@@ -1,6 +1,6 @@
 // For tests: what reached the sound device (SDL's disk driver writes it to a file), and small
-// WAVE files to play. The device rewrites the file each time it opens, so read it after a sound
-// and before the next one of another format.
+// WAVE files to play. Reading the capture really closes the device, which finishes the file; the
+// next sound opens it again and the file starts anew.
 #pragma once
 
 #include <stdlib.h>
@@ -14,14 +14,28 @@
 #include <string>
 #include <vector>
 
+#include "platform/waveout/waveout_testing.h"
+
 namespace sound_test {
 
 using Bytes = std::vector<uint8_t>;
 
+// The headless drivers, also for runs outside ctest (the test listing, a plain run): the console
+// may open its window even while the program ends.
+inline bool useHeadlessDrivers() {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_RENDER_DRIVER", "software", 0);
+    setenv("SDL_AUDIODRIVER", "disk", 0);
+    return true;
+}
+inline const bool headless = useHeadlessDrivers();
+
 // A temporary folder for a test's files; the disk driver writes into capture.raw in it.
 class SoundCapture {
-public:
+  public:
     explicit SoundCapture(const char* chunkDelayMs = "1") {
+        // A device kept from an earlier test would go on writing to that test's file.
+        platform::waveout_testing::closeIdleDevice();
         char pattern[] = "/tmp/sonateca-sound-XXXXXX";
         dir_ = mkdtemp(pattern);
         setenv("SDL_AUDIODRIVER", "disk", 1);
@@ -38,17 +52,29 @@ public:
     std::string path(const std::string& name) const { return (dir_ / name).string(); }
     bool captured() const { return std::filesystem::exists(dir_ / "capture.raw"); }
     Bytes bytes() const {
+        platform::waveout_testing::closeIdleDevice();
         std::ifstream in(dir_ / "capture.raw", std::ios::binary);
         return Bytes(std::istreambuf_iterator<char>(in), {});
     }
 
-private:
+  private:
     std::filesystem::path dir_;
 };
 
 inline bool contains(const Bytes& haystack, const Bytes& needle) {
     return std::search(haystack.begin(), haystack.end(), needle.begin(), needle.end()) !=
            haystack.end();
+}
+
+// Each needle found after the one before it.
+inline bool containsInOrder(const Bytes& haystack, const std::vector<Bytes>& needles) {
+    auto from = haystack.begin();
+    for (const Bytes& n : needles) {
+        from = std::search(from, haystack.end(), n.begin(), n.end());
+        if (from == haystack.end()) return false;
+        from += static_cast<std::ptrdiff_t>(n.size());
+    }
+    return true;
 }
 
 inline size_t countNot(const Bytes& bytes, uint8_t silence) {
@@ -64,7 +90,9 @@ inline void put32(Bytes& v, uint32_t x) {
     put16(v, x & 0xFFFF);
     put16(v, x >> 16);
 }
-inline void putId(Bytes& v, const char* id) { v.insert(v.end(), id, id + 4); }
+inline void putId(Bytes& v, const char* id) {
+    for (int i = 0; i < 4; ++i) v.push_back(static_cast<uint8_t>(id[i]));
+}
 
 inline Bytes formatRecord(uint32_t rate, uint16_t bits, uint16_t channels) {
     Bytes r;
@@ -97,7 +125,8 @@ inline Bytes waveImage(const Bytes& samples, uint32_t rate, uint16_t bits = 8,
 
 inline void writeFile(const std::string& path, const Bytes& bytes) {
     std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 }
 
 // n 8-bit samples that never touch the silence value 128, starting at `first`.
@@ -105,6 +134,19 @@ inline Bytes tone8(size_t n, uint8_t first = 1, uint8_t span = 100) {
     Bytes v(n);
     for (size_t i = 0; i < n; ++i) v[i] = static_cast<uint8_t>(first + i % span);
     return v;
+}
+
+// Keeps what the device got as a WAVE file under the build folder, for listening to it.
+inline void keepCapture(const std::string& name, const Bytes& raw, uint32_t rate, uint16_t bits = 8,
+                        uint16_t channels = 1) {
+#ifdef SONATECA_BINARY_DIR
+    const std::filesystem::path dir = std::filesystem::path(SONATECA_BINARY_DIR) / "captures";
+    std::error_code ignored;
+    std::filesystem::create_directories(dir, ignored);
+    writeFile((dir / (name + ".wav")).string(), waveImage(raw, rate, bits, channels));
+#else
+    (void)name, (void)raw, (void)rate, (void)bits, (void)channels;
+#endif
 }
 
 }  // namespace sound_test

@@ -10,6 +10,7 @@
 #include "platform/waveout/waveout_testing.h"
 #include "support/sound_capture.h"
 #include "synth/tlwav.h"
+#include "synth/tlwav_steps.h"
 #include "synth/tlwav_testing.h"
 
 namespace {
@@ -47,7 +48,9 @@ struct ReleaseLater : platform::PumpSource {
         platform::removePumpSource(this);
         platform::releaseAudioDevice(this);
     }
-    int msUntilDue() override { return released ? -1 : std::max(0, 250 - int(SDL_GetTicks() - start)); }
+    int msUntilDue() override {
+        return released ? -1 : std::max(0, 250 - int(SDL_GetTicks() - start));
+    }
     void service() override {
         released = true;
         platform::releaseAudioDevice(this);
@@ -57,7 +60,7 @@ struct ReleaseLater : platform::PumpSource {
 };
 
 class TlwavPlayTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         TlCrt::testing::reset();
         tlwav::testing::reset();
@@ -95,7 +98,9 @@ TEST_F(TlwavPlayTest, SamplesOfAFileReachTheDeviceUnchanged) {
     for (int i = 0; i < 4000; ++i) sound_test::put16(stereo, static_cast<uint16_t>(i * 37 + 5));
     EXPECT_EQ(tlwav::playWaveFile(file("s.wav", sound_test::waveImage(stereo, 44100, 16, 2))), 0);
     EXPECT_FALSE(tlwav::testing::deviceOpen());
-    EXPECT_TRUE(sound_test::contains(capture.bytes(), stereo));
+    Bytes got = capture.bytes();
+    EXPECT_TRUE(sound_test::contains(got, stereo));
+    sound_test::keepCapture("played_file_16bit_stereo", got, 44100, 16, 2);
 
     Bytes mono = sound_test::tone8(3000);
     EXPECT_EQ(tlwav::playWaveFile(file("m.wav", sound_test::waveImage(mono, 44100))), 0);
@@ -133,6 +138,14 @@ TEST_F(TlwavPlayTest, AShortPieceFillsTheMinimumBufferWithSilence) {
     Bytes expected(samples.begin(), samples.begin() + 99);
     expected.resize(256, 128);
     EXPECT_TRUE(sound_test::contains(capture.bytes(), expected));
+
+    // Other formats are padded with their own silence, and keep their last sample.
+    ASSERT_EQ(tlwav::playWaveBuffer(samples.data(), 100, 11025, 16, 1), 0);
+    data = tlwav::testing::poolData(2);
+    EXPECT_EQ(tlwav::testing::poolHeader(2).dwBufferLength, 256u);
+    EXPECT_TRUE(std::equal(samples.begin(), samples.end(), data));
+    for (int i = 100; i < 256; ++i) EXPECT_EQ(data[i], 0) << i;
+    waitForEnd();
 }
 
 TEST_F(TlwavPlayTest, AKeyAlreadyWaitingPlaysNothingAndStaysQueued) {
@@ -155,7 +168,9 @@ TEST_F(TlwavPlayTest, AKeyDuringALongSoundStopsItWithinAChunkAndStaysQueued) {
     EXPECT_FALSE(tlwav::testing::deviceOpen());
     EXPECT_EQ(tlwav::testing::queuedCount(), 0);
     const uint32_t chunk = 512;
-    size_t heard = sound_test::countNot(capture.bytes(), 128);
+    Bytes got = capture.bytes();
+    sound_test::keepCapture("key_cuts_long_sound", got, 11025);
+    size_t heard = sound_test::countNot(got, 128);
     EXPECT_GE(heard, key.playedAtKey);
     EXPECT_LE(heard, key.playedAtKey + chunk);
     ASSERT_TRUE(TlCrt::keyPressed());
@@ -190,9 +205,10 @@ TEST_F(TlwavPlayTest, FilesThatCannotBePlayed) {
         const char* name;
         Bytes bytes;
     };
-    for (const Case& c : {Case{"no fmt first", noFmt}, Case{"no data", noData},
-                          Case{"chunk past the end", pastEnd}, Case{"short record", shortRecord},
-                          Case{"short file", Bytes{'R', 'I', 'F', 'F', 0}}, Case{"empty", Bytes{}}}) {
+    for (const Case& c :
+         {Case{"no fmt first", noFmt}, Case{"no data", noData}, Case{"chunk past the end", pastEnd},
+          Case{"short record", shortRecord}, Case{"short file", Bytes{'R', 'I', 'F', 'F', 0}},
+          Case{"empty", Bytes{}}}) {
         // An earlier sound is still playing: the refusal waits for its end.
         Bytes earlier = sound_test::tone8(4000);
         ASSERT_EQ(tlwav::playWaveBuffer(earlier.data(), 4000, 44100, 8, 1), 0);
@@ -221,7 +237,7 @@ TEST_F(TlwavPlayTest, IdentifiersInAnyCaseAndOddLayoutsAreAccepted) {
     Bytes record = sound_test::formatRecord(44100, 8, 1);
     record.resize(70000, 0);  // a format record bigger than the file buffer
     appendChunk(v, "FMT ", record);
-    appendChunk(v, "LIST", Bytes(3, 7));  // odd length, no pad byte
+    appendChunk(v, "LIST", Bytes(3, 7));       // odd length, no pad byte
     appendChunk(v, "junk", Bytes(100000, 9));  // bigger than the file buffer
     appendChunk(v, "Data", samples);
     EXPECT_EQ(tlwav::playWaveFile(file("odd.wav", v)), 0);
@@ -239,7 +255,8 @@ TEST_F(TlwavPlayTest, RaisedRateAndCutPeriods) {
     tlwav::waveCutPeriods = true;
     Bytes sixteen;
     for (int i = 0; i < 600; ++i) sound_test::put16(sixteen, static_cast<uint16_t>(i * 50));
-    EXPECT_EQ(tlwav::playWaveFile(file("m16.wav", sound_test::waveImage(sixteen, 44100, 16, 1))), 0);
+    EXPECT_EQ(tlwav::playWaveFile(file("m16.wav", sound_test::waveImage(sixteen, 44100, 16, 1))),
+              0);
     EXPECT_EQ(wt::openLog().back().bitsPerSample, 8);
     Bytes high;  // under 1,000 samples: converted, not shortened
     for (int i = 0; i < 600; ++i) high.push_back(static_cast<uint8_t>(((i * 50) >> 8) ^ 0x80));
@@ -286,6 +303,49 @@ TEST_F(TlwavPlayTest, ADeviceInUseIsTriedAgain) {
     EXPECT_TRUE(other.released);
     EXPECT_TRUE(tlwav::testing::deviceOpen());
     waitForEnd();
+}
+
+TEST_F(TlwavPlayTest, APieceWithNoFreeBufferIsGivenUpAfterTwoSeconds) {
+    // Slow chunks: none of the four buffers comes back in time.
+    setenv("SDL_DISKAUDIODELAY", "150", 1);
+    ASSERT_EQ(tlwav::selectWaveFormat(11025, 8, 1), 0);
+    Bytes piece = sound_test::tone8(65534);
+    for (int i = 1; i <= 4; ++i) ASSERT_TRUE(tlwav::queueWaveChunk(piece.data(), 65534)) << i;
+    EXPECT_EQ(tlwav::testing::queuedCount(), 4);
+    const uint32_t start = SDL_GetTicks();
+    EXPECT_FALSE(tlwav::queueWaveChunk(piece.data(), 65534));
+    EXPECT_GE(SDL_GetTicks() - start, 1900u);
+    EXPECT_EQ(tlwav::testing::queuedCount(), 4);
+    EXPECT_EQ(tlwav::testing::lastBuffer(), 4);
+    tlwav::stopWave();
+    EXPECT_EQ(tlwav::testing::queuedCount(), 0);
+    EXPECT_FALSE(tlwav::testing::deviceOpen());
+    // Without a device a piece is given up at once and nothing stays counted.
+    EXPECT_FALSE(tlwav::queueWaveChunk(piece.data(), 100));
+    EXPECT_EQ(tlwav::testing::queuedCount(), 0);
+    EXPECT_EQ(tlwav::testing::lastBuffer(), 4);
+}
+
+TEST_F(TlwavPlayTest, ABufferTheDeviceCannotGiveBackHaltsWithItsTextUntilEnter) {
+    Bytes samples = sound_test::tone8(100);
+    ASSERT_EQ(tlwav::playWaveBuffer(samples.data(), 100, 11025, 8, 1), 0);
+    waitForEnd();
+    // A notice for a buffer that is not in the pool is ignored.
+    platform::WaveHeader stranger;
+    stranger.dwUser = 1;
+    tlwav::waveDoneHandler(&stranger);
+    tlwav::waveDoneHandler(nullptr);
+
+    // A late notice for pool buffer 1, with the device already closed.
+    TlCrt::testing::pressKey(SDL_SCANCODE_RETURN);
+    tlwav::waveDoneHandler(const_cast<platform::WaveHeader*>(&tlwav::testing::poolHeader(1)));
+    EXPECT_FALSE(TlCrt::keyPressed());  // the Enter ended the halt
+    const std::string text = "Specified device handle is invalid.";
+    const uint8_t* screen = TlCrt::screenChars();
+    ASSERT_NE(screen, nullptr);
+    std::string firstRow(reinterpret_cast<const char*>(screen), text.size());
+    EXPECT_EQ(firstRow, text);
+    EXPECT_EQ(tlwav::testing::queuedCount(), 0);
 }
 
 TEST_F(TlwavPlayTest, WithoutASoundDeviceTheProgramGoesOnSilently) {

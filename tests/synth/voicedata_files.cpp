@@ -44,11 +44,11 @@ Wave readWave(const std::string& path) {
     return w;
 }
 
-// Heard: a good stretch of samples well away from the 128 silence level.
+// Heard: a good stretch of samples (or a tenth of a short sound) well away from silence.
 bool audible(const std::vector<uint8_t>& d) {
-    int loud = 0;
+    size_t loud = 0;
     for (uint8_t s : d) loud += std::abs(int(s) - 128) > 12;
-    return loud > 200;
+    return loud > 200 || (loud > 20 && loud * 10 > d.size());
 }
 
 void expectSound(const std::string& path) {
@@ -130,6 +130,65 @@ TEST(VoiceData, DialTonesAreTheirKeypadPairs) {
                 EXPECT_GT(power(w.data, cols[c]), 10 * power(w.data, cols[o])) << path;
             }
         }
+}
+
+}  // namespace
+
+namespace {
+
+struct Record {
+    std::string name;
+    uint32_t length, offset;
+};
+
+// Byte by byte over the common length, then the shorter first.
+bool inOrder(const std::string& a, const std::string& b) {
+    size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i)
+        if (uint8_t(a[i]) != uint8_t(b[i])) return uint8_t(a[i]) < uint8_t(b[i]);
+    return a.size() < b.size();
+}
+
+TEST(VoiceData, DiphoneIndexesAreSortedAndPointIntoTheirData) {
+    for (int level = 1; level <= 5; ++level) {
+        std::string base = kSom + "difones/DIFONES" + std::to_string(level);
+        std::ifstream ind(base + ".IND", std::ios::binary), dif(base + ".DIF", std::ios::binary);
+        ASSERT_TRUE(ind && dif) << base;
+        std::vector<uint8_t> b((std::istreambuf_iterator<char>(ind)), {});
+        std::vector<uint8_t> data((std::istreambuf_iterator<char>(dif)), {});
+        ASSERT_EQ(b.size() % 15, 0u) << base;
+        std::vector<Record> recs;
+        for (size_t i = 0; i < b.size(); i += 15) {
+            ASSERT_GE(b[i], 1);
+            ASSERT_LE(b[i], 8);
+            recs.push_back({std::string(b.begin() + i + 1, b.begin() + i + 1 + b[i]),
+                            le(&b[i + 9], 2), le(&b[i + 11], 4)});
+        }
+        ASSERT_GT(recs.size(), 300u) << base;
+        for (size_t i = 0; i < recs.size(); ++i) {
+            const Record& r = recs[i];
+            EXPECT_EQ(r.name[0], '$');
+            for (char c : r.name) EXPECT_FALSE(c >= 'a' && c <= 'z') << r.name;
+            if (i) {
+                EXPECT_TRUE(inOrder(recs[i - 1].name, r.name)) << recs[i - 1].name << " " << r.name;
+            }
+            ASSERT_LE(r.offset + r.length, data.size()) << r.name;
+            std::vector<uint8_t> sound(data.begin() + r.offset, data.begin() + r.offset + r.length);
+            // Units with a vowel are clearly heard; a consonant alone may be a quiet
+            // fricative or a closure and its burst, but never nothing at all.
+            if (r.name.find_first_of("AEIOUWY") != std::string::npos) {
+                EXPECT_TRUE(audible(sound)) << base << " " << r.name;
+            } else {
+                int peak = 0;
+                for (uint8_t v : sound) peak = std::max(peak, std::abs(int(v) - 128));
+                EXPECT_GT(peak, 4) << base << " " << r.name;
+            }
+        }
+        for (const char* must : {"$A", "$PA", "$NN", "$AWTIL", "$PACIRC", "$KWA", "$TCHI"})
+            EXPECT_TRUE(std::any_of(recs.begin(), recs.end(),
+                                    [&](const Record& r) { return r.name == must; }))
+                << base << " lacks " << must;
+    }
 }
 
 }  // namespace

@@ -28,8 +28,10 @@ Options:
   --cache FILE       keep espeak-ng's phonemes in FILE and reuse them
   --sample N         check only N words spread evenly over the list
   --show N           print N disagreeing words (ours, then espeak's)
-  --dump FILE        write every disagreeing word to FILE
+  --dump FILE        write every word that disagrees, strictly, to FILE
   --kinds N          print the N most frequent kinds of disagreement
+  --min-stress P     fail (exit 3) when stress agrees for less than P %
+  --min-identical P  fail (exit 3) when phonemes agree for less than P %
 
 Both sides are brought to one notation: vowels a e e^ i o o^ u (e, o open;
 e^, o^ closed), nasal vowels a~ e~ i~ o~ u~, semivowels w y, consonants
@@ -42,6 +44,10 @@ Then espeak-ng's known faults are normalised:
   - a nasal vowel before m, n or nh and a vowel counts as oral on both sides
     (espeak-ng nasalises "cama" but not "uma");
   - an initial unstressed "es"/"ex" before a consonant is [i], not [e];
+  - a coda l is w on both sides ("sol");
+  - an unstressed i or u next to another vowel counts as the semivowel y or
+    w on both sides: speakers say "his-to-ri-a" and "his-to-rya", "na-vi-o"
+    and "na-viw" (the same holds when counting syllables for the stress);
   - the reduced final a (&) is a; unstressed I/y and U are i and u, or the
     semivowels y and w right after a vowel; t+S and d+Z are tch and dj; l+j
     before a vowel is lh; the taps *, R, r are r; x and h are rr.
@@ -69,26 +75,34 @@ struct Options {
     std::string rules = SONATECA_SOURCE_DIR "/data/regras.rgr";
     std::string exceptions = SONATECA_SOURCE_DIR "/data/portug.exc";
     std::string cache, dump;
-    std::size_t sample = 0, show = 0, kinds = 0;
+    double sample = 0, show = 0, kinds = 0, minStress = 0, minIdentical = 0;
 };
 
+bool number(const std::string& text, double& out) {
+    char* end = nullptr;
+    out = std::strtod(text.c_str(), &end);
+    return !text.empty() && *end == '\0' && out >= 0;
+}
+
 bool parse(int argc, char** argv, Options& o) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        const bool hasValue = i + 1 < argc;
-        if (a == "--help" || a == "-h" || !hasValue) return false;
-        const std::string v = argv[++i];
-        if (a == "--list") o.list = v;
-        else if (a == "--rules") o.rules = v;
-        else if (a == "--exceptions") o.exceptions = v;
-        else if (a == "--cache") o.cache = v;
-        else if (a == "--dump") o.dump = v;
-        else if (a == "--sample") o.sample = std::stoul(v);
-        else if (a == "--show") o.show = std::stoul(v);
-        else if (a == "--kinds") o.kinds = std::stoul(v);
-        else return false;
+    const std::map<std::string, std::string*> texts = {{"--list", &o.list},
+                                                       {"--rules", &o.rules},
+                                                       {"--exceptions", &o.exceptions},
+                                                       {"--cache", &o.cache},
+                                                       {"--dump", &o.dump}};
+    const std::map<std::string, double*> numbers = {{"--sample", &o.sample},
+                                                    {"--show", &o.show},
+                                                    {"--kinds", &o.kinds},
+                                                    {"--min-stress", &o.minStress},
+                                                    {"--min-identical", &o.minIdentical}};
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string a = argv[i], v = argv[i + 1];
+        if (auto t = texts.find(a); t != texts.end())
+            *t->second = v;
+        else if (auto n = numbers.find(a); n == numbers.end() || !number(v, *n->second))
+            return false;
     }
-    return true;
+    return argc % 2 == 1;
 }
 
 std::vector<std::string> readWords(const Options& o) {
@@ -96,13 +110,66 @@ std::vector<std::string> readWords(const Options& o) {
     std::ifstream in(o.list);
     for (std::string w; std::getline(in, w);)
         if (!w.empty()) all.push_back(w);
-    if (o.sample == 0 || o.sample >= all.size()) return all;
+    const auto sample = static_cast<std::size_t>(o.sample);
+    if (sample == 0 || sample >= all.size()) return all;
     std::vector<std::string> some;
-    for (std::size_t i = 0; i < o.sample; ++i) some.push_back(all[i * all.size() / o.sample]);
+    for (std::size_t i = 0; i < sample; ++i) some.push_back(all[i * all.size() / sample]);
     return some;
 }
 
-double percent(std::size_t n, std::size_t total) { return total ? 100.0 * n / total : 0.0; }
+double percent(std::size_t n, std::size_t total) {
+    return total ? 100.0 * n / total : 0.0;
+}
+
+struct Figures {
+    std::size_t words = 0, same = 0, strict = 0, stress = 0, both = 0, shown = 0;
+    std::map<std::pair<std::string, std::string>, std::size_t> kinds;
+};
+
+void compareWord(const Options& o, const std::string& word, const std::string& names, Figures& f,
+                 std::ofstream& dump) {
+    using namespace phoncheck;
+    Phones ours = fromOurs(tlinter::translateText(toCp1252(word)));
+    Phones theirs = fromEspeak(names);
+    normaliseShared(ours);
+    normaliseShared(theirs);
+    const bool strictSame = sameSounds(ours, theirs);
+    const bool stressSame = stressFromEnd(ours) == stressFromEnd(theirs);
+    if (dump && !(strictSame && stressSame))
+        dump << word << '\t' << show(ours) << '\t' << show(theirs) << '\n';
+    mergeMidVowels(ours);
+    mergeMidVowels(theirs);
+    const bool soundSame = sameSounds(ours, theirs);
+    ++f.words;
+    f.strict += strictSame;
+    f.same += soundSame;
+    f.stress += stressSame;
+    f.both += soundSame && stressSame;
+    if (soundSame && stressSame) return;
+    if (o.kinds > 0)
+        for (const auto& d : differences(ours, theirs)) ++f.kinds[d];
+    if (f.shown < o.show) {
+        ++f.shown;
+        std::printf("%-24s %-32s %s\n", word.c_str(), show(ours).c_str(), show(theirs).c_str());
+    }
+}
+
+void report(const Options& o, const Figures& f) {
+    const std::size_t n = f.words;
+    std::printf("words: %zu\n", n);
+    std::printf("stress on the same vowel:        %7zu  %6.2f %%\n", f.stress,
+                percent(f.stress, n));
+    std::printf("identical phonemes:              %7zu  %6.2f %%\n", f.same, percent(f.same, n));
+    std::printf("identical phonemes, strict e/o:  %7zu  %6.2f %%\n", f.strict,
+                percent(f.strict, n));
+    std::printf("identical phonemes and stress:   %7zu  %6.2f %%\n", f.both, percent(f.both, n));
+    std::vector<std::pair<std::size_t, std::pair<std::string, std::string>>> sorted;
+    for (const auto& [k, c] : f.kinds) sorted.emplace_back(c, k);
+    std::sort(sorted.rbegin(), sorted.rend());
+    sorted.resize(std::min(static_cast<std::size_t>(o.kinds), sorted.size()));
+    for (const auto& [count, kind] : sorted)
+        std::printf("%7zu  ours %-5s espeak %s\n", count, kind.first.c_str(), kind.second.c_str());
+}
 
 }  // namespace
 
@@ -123,46 +190,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "phoncheck: no words, or espeak-ng pt-br unavailable\n");
         return 1;
     }
-    std::size_t same = 0, strict = 0, stress = 0, both = 0, shown = 0;
-    std::map<std::pair<std::string, std::string>, std::size_t> kinds;
+    Figures f;
     std::ofstream dump;
     if (!o.dump.empty()) dump.open(o.dump);
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        using namespace phoncheck;
-        Phones ours = fromOurs(tlinter::translateText(toCp1252(words[i])));
-        Phones theirs = fromEspeak(names[i]);
-        normaliseShared(ours);
-        normaliseShared(theirs);
-        const bool strictSame = sameSounds(ours, theirs);
-        const bool stressSame = stressFromEnd(ours) == stressFromEnd(theirs);
-        mergeMidVowels(ours);
-        mergeMidVowels(theirs);
-        const bool soundSame = sameSounds(ours, theirs);
-        strict += strictSame;
-        same += soundSame;
-        stress += stressSame;
-        both += soundSame && stressSame;
-        if (soundSame && stressSame) continue;
-        if (o.kinds)
-            for (const auto& d : differences(ours, theirs)) ++kinds[d];
-        if (shown < o.show) {
-            ++shown;
-            std::printf("%-24s %-32s %s\n", words[i].c_str(), show(ours).c_str(),
-                        show(theirs).c_str());
-        }
-        if (dump) dump << words[i] << '\t' << show(ours) << '\t' << show(theirs) << '\n';
+    for (std::size_t i = 0; i < words.size(); ++i) compareWord(o, words[i], names[i], f, dump);
+    report(o, f);
+    if (percent(f.stress, f.words) < o.minStress || percent(f.same, f.words) < o.minIdentical) {
+        std::fprintf(stderr, "phoncheck: below the required agreement\n");
+        return 3;
     }
-    const std::size_t n = words.size();
-    std::printf("words: %zu\n", n);
-    std::printf("stress on the same vowel:        %7zu  %6.2f %%\n", stress, percent(stress, n));
-    std::printf("identical phonemes:              %7zu  %6.2f %%\n", same, percent(same, n));
-    std::printf("identical phonemes, strict e/o:  %7zu  %6.2f %%\n", strict, percent(strict, n));
-    std::printf("identical phonemes and stress:   %7zu  %6.2f %%\n", both, percent(both, n));
-    std::vector<std::pair<std::size_t, std::pair<std::string, std::string>>> sorted;
-    for (const auto& [k, c] : kinds) sorted.emplace_back(c, k);
-    std::sort(sorted.rbegin(), sorted.rend());
-    for (std::size_t i = 0; i < std::min(o.kinds, sorted.size()); ++i)
-        std::printf("%7zu  ours %-5s espeak %s\n", sorted[i].first, sorted[i].second.first.c_str(),
-                    sorted[i].second.second.c_str());
     return 0;
 }

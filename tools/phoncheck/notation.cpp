@@ -7,13 +7,17 @@ namespace phoncheck {
 
 namespace {
 
-bool vowelSym(const std::string& s) { return !s.empty() && std::strchr("aeiou", s[0]); }
+bool vowelSym(const std::string& s) {
+    return !s.empty() && std::strchr("aeiou", s[0]);
+}
 
 bool consonantSym(const std::string& s) {
     return !s.empty() && !vowelSym(s) && s != "w" && s != "y" && s[0] != '_';
 }
 
-bool isEnd(const Phones& p, std::size_t i) { return i >= p.size(); }
+bool isEnd(const Phones& p, std::size_t i) {
+    return i >= p.size();
+}
 
 void nasalise(Phone& v) {
     std::string base(1, v.sym[0]);
@@ -22,7 +26,20 @@ void nasalise(Phone& v) {
 
 }  // namespace
 
-bool isVowel(const Phone& p) { return vowelSym(p.sym); }
+bool isVowel(const Phone& p) {
+    return vowelSym(p.sym);
+}
+
+namespace {
+
+// An unstressed i or u before a vowel is said as a syllable or as a semivowel
+// ("his-tó-ri-a", "his-tó-rya"); for counting syllables it is a semivowel.
+bool glideLike(const Phones& p, std::size_t i) {
+    return !p[i].stressed && (p[i].sym == "i" || p[i].sym == "u") && i + 1 < p.size() &&
+           isVowel(p[i + 1]);
+}
+
+}  // namespace
 
 Phones fromOurs(const std::string& s) {
     Phones out;
@@ -63,22 +80,33 @@ Phones fromOurs(const std::string& s) {
 namespace {
 
 const std::map<std::string, std::string> espeakConsonants = {
-    {"p", "p"},   {"b", "b"},  {"t", "t"},    {"d", "d"},   {"k", "k"},  {"g", "g"},
-    {"f", "f"},   {"v", "v"},  {"s", "s"},    {"z", "z"},   {"m", "m"},  {"n", "n"},
-    {"l", "l"},   {"S", "x"},  {"Z", "j"},    {"tS", "tch"}, {"dZ", "dj"}, {"n^", "nh"},
-    {"l^", "lh"}, {"*", "r"},  {"R", "r"},    {"r", "r"},   {"x", "rr"}, {"h", "rr"},
-    {"X", "rr"},  {"j", "y"},  {"w", "w"},    {"N", "N"},   {"r-", "r"}, {"Q", "r"},
+    {"p", "p"},   {"b", "b"}, {"t", "t"}, {"d", "d"},    {"k", "k"},   {"g", "g"},
+    {"f", "f"},   {"v", "v"}, {"s", "s"}, {"z", "z"},    {"m", "m"},   {"n", "n"},
+    {"l", "l"},   {"S", "x"}, {"Z", "j"}, {"tS", "tch"}, {"dZ", "dj"}, {"n^", "nh"},
+    {"l^", "lh"}, {"*", "r"}, {"R", "r"}, {"r", "r"},    {"x", "rr"},  {"h", "rr"},
+    {"X", "rr"},  {"j", "y"}, {"w", "w"}, {"N", "N"},    {"r-", "r"},  {"Q", "r"},
 };
 
 std::string vowelOf(char c) {
     switch (c) {
-        case 'a': case '&': return "a";
-        case 'E': return "e";
-        case 'e': return "e^";
-        case 'i': case 'I': case 'y': return "i";
-        case 'O': return "o";
-        case 'o': return "o^";
-        case 'u': case 'U': return "u";
+        case 'a':
+        case '&':
+            return "a";
+        case 'E':
+            return "e";
+        case 'e':
+            return "e^";
+        case 'i':
+        case 'I':
+        case 'y':
+            return "i";
+        case 'O':
+            return "o";
+        case 'o':
+            return "o^";
+        case 'u':
+        case 'U':
+            return "u";
     }
     return "";
 }
@@ -94,8 +122,8 @@ std::string glideOf(char c) {
 bool appendVowelName(const std::string& name, bool stressed, Phones& out) {
     const std::string nucleus = vowelOf(name[0]);
     if (nucleus.empty()) return false;
-    const bool afterVowel = !out.empty() && (isVowel(out.back()) || out.back().sym == "y" ||
-                                             out.back().sym == "w");
+    const bool afterVowel =
+        !out.empty() && (isVowel(out.back()) || out.back().sym == "y" || out.back().sym == "w");
     // An unstressed I, U or y right after a vowel is the second half of a diphthong.
     if (name.size() == 1 && !stressed && afterVowel && !out.empty() && isVowel(out.back()) &&
         std::strchr("IUy", name[0])) {
@@ -123,8 +151,8 @@ void foldNasalCodas(Phones& p) {
     Phones out;
     for (std::size_t i = 0; i < p.size(); ++i) {
         const std::string& s = p[i].sym;
-        const bool coda = s == "N" || ((s == "m" || s == "n") && (isEnd(p, i + 1) ||
-                                                                  consonantSym(p[i + 1].sym)));
+        const bool coda =
+            s == "N" || ((s == "m" || s == "n") && (isEnd(p, i + 1) || consonantSym(p[i + 1].sym)));
         if (!coda || out.empty()) {
             if (s != "N") out.push_back(p[i]);
             continue;
@@ -206,6 +234,18 @@ Phones fromEspeak(const std::string& names) {
 }
 
 void normaliseShared(Phones& p) {
+    // An unstressed i or u next to another vowel is said as a syllable or as a
+    // semivowel ("his-tó-ri-a" or "his-tó-rya", "na-vi-o" or "na-viw").
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        if (p[i].stressed || (p[i].sym != "i" && p[i].sym != "u")) continue;
+        const bool nextVowel = i + 1 < p.size() && isVowel(p[i + 1]);
+        const bool prevVowel = i > 0 && isVowel(p[i - 1]);
+        if (nextVowel || prevVowel) p[i].sym = p[i].sym == "i" ? "y" : "w";
+    }
+    joinAffricatesAndLh(p);
+    for (std::size_t i = 1; i < p.size(); ++i)
+        if (p[i].sym == "l" && isVowel(p[i - 1]) && (isEnd(p, i + 1) || consonantSym(p[i + 1].sym)))
+            p[i].sym = "w";
     for (std::size_t i = 0; i + 2 < p.size(); ++i) {
         const std::string& n = p[i + 1].sym;
         // Vowels before a nasal consonant are nasal or not by speaker and style.
@@ -227,7 +267,7 @@ void mergeMidVowels(Phones& p) {
 int stressFromEnd(const Phones& p) {
     int count = 0, stressed = 0;
     for (std::size_t i = p.size(); i-- > 0;)
-        if (isVowel(p[i])) {
+        if (isVowel(p[i]) && !glideLike(p, i)) {
             ++count;
             if (p[i].stressed && !stressed) stressed = count;
         }

@@ -48,7 +48,11 @@ std::vector<uint8_t> toUnsigned8(const Samples& s, float gain, bool limit) {
     if (limit && peak * gain > 0.97f) gain = 0.97f / peak;
     std::vector<uint8_t> out(s.size());
     for (size_t i = 0; i < s.size(); ++i) {
-        float v = std::clamp(s[i] * gain, -1.0f, 1.0f);
+        float v = s[i] * gain;
+        // The rare peak above the knee is bent down softly rather than flattened.
+        const float knee = 0.75f;
+        if (std::fabs(v) > knee)
+            v = std::copysign(knee + (1 - knee) * std::tanh((std::fabs(v) - knee) / (1 - knee)), v);
         out[i] = uint8_t(std::clamp(std::lround(128.0f + v * 127.0f), 0L, 255L));
     }
     return out;

@@ -91,7 +91,7 @@ std::string carrierOf(const Unit& u) {
     return text + "]]";
 }
 
-std::vector<uint8_t> cutUnit(const Unit& u, int wordsPerMinute, std::string& why) {
+Samples cutUnit(const Unit& u, int wordsPerMinute, std::string& why) {
     Carrier c = layout(u);
     Rendering r = render(carrierOf(u), Voice{wordsPerMinute, 40, 0}, true);
     int at = findUnit(c, r.events);
@@ -116,7 +116,7 @@ std::vector<uint8_t> cutUnit(const Unit& u, int wordsPerMinute, std::string& why
     }
     Samples piece(s.begin() + start, s.begin() + end);
     fadeEdges(piece, 22, 44);
-    return toUnsigned8(piece, speechGain(), false);
+    return piece;
 }
 
 }  // namespace voicebuild

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "audio.h"
 #include "inventory.h"
 
 namespace voicebuild {
@@ -14,6 +15,6 @@ std::string carrierOf(const Unit& u);
 // Renders the carrier at the given rate with flat pitch and cuts the unit: from the onset
 // of its first phoneme (with the closure of a stop) to the end of its last one.
 // Empty (with why set) when espeak's events do not show the unit.
-std::vector<uint8_t> cutUnit(const Unit& u, int wordsPerMinute, std::string& why);
+Samples cutUnit(const Unit& u, int wordsPerMinute, std::string& why);
 
 }  // namespace voicebuild

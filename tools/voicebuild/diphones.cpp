@@ -1,10 +1,12 @@
 #include "diphones.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 
+#include "audio.h"
 #include "cutter.h"
 #include "inventory.h"
 
@@ -18,8 +20,14 @@ constexpr int kRates[6] = {0, 120, 150, 180, 220, 270};
 
 struct Cut {
     std::string name;
+    Samples sound;
     std::vector<uint8_t> samples;
 };
+
+// One gain for the whole set, so every diphone keeps its level relative to the others.
+void quantize(std::vector<Cut>& cuts) {
+    for (Cut& c : cuts) c.samples = toUnsigned8(c.sound, speechGain(), false);
+}
 
 // Index records: name length, 8 name bytes, 16-bit length, 32-bit offset, little-endian.
 bool writeSet(const std::string& base, std::vector<Cut>& cuts) {
@@ -56,15 +64,16 @@ bool buildDiphoneSet(const Paths& p, int level) {
     int failed = 0;
     for (const Unit& u : unitsOf(symbols)) {
         std::string why;
-        std::vector<uint8_t> s = cutUnit(u, kRates[level], why);
+        Samples s = cutUnit(u, kRates[level], why);
         if (s.empty() || s.size() > 65535) {
             std::fprintf(stderr, "voicebuild: level %d: %s not made: %s\n", level, u.name.c_str(),
                          s.empty() ? why.c_str() : "longer than 65,535 samples");
             ++failed;
             continue;
         }
-        cuts.push_back({u.name, std::move(s)});
+        cuts.push_back({u.name, std::move(s), {}});
     }
+    quantize(cuts);
     std::string folder = p.out + "/som/difones";
     fs::create_directories(folder);
     std::string base = folder + "/DIFONES" + std::to_string(level);

@@ -16,7 +16,7 @@ namespace {
 constexpr int kMargin = 220;  // 20 ms of quiet kept around a spoken sound
 
 bool speak(const std::string& text, const Voice& v, int margin, const std::string& path) {
-    Samples s = trimSilence(halveRate(render(text, v).samples), margin);
+    Samples s = trimSilence(halveRate(render(text, v, true).samples), margin);
     if (s.empty()) {
         std::fprintf(stderr, "voicebuild: %s: espeak gave no sound for \"%s\"\n", path.c_str(),
                      text.c_str());

@@ -1,0 +1,108 @@
+// Setting up and shutting down the diphone synthesizer.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "platform/profile/profile.h"
+#include "synth/tlTradut_state.h"
+#include "synth/tlTradut_testing.h"
+#include "synth/tlinter.h"
+
+#ifndef TELUVA_DATA_HOME
+#define TELUVA_DATA_HOME "/usr/local/share/teluva"
+#endif
+
+namespace fs = std::filesystem;
+
+namespace tlTradut {
+
+std::string letterFolder;
+std::string diphoneFolder;
+std::string diphoneSetName = "DIFONES2";
+State state;
+
+namespace {
+
+constexpr size_t kFolderChars = 80;
+
+// Reads a folder key of TRADUTOR straight from the configuration file, and changes into the
+// folder to prove it is there. It then ends with the separator.
+bool enterFolder(const char* key, const char* defaultFolder, std::string& folder) {
+    folder = platform::profileString("TRADUTOR", key, defaultFolder, "TELUVA.INI",
+                                     kFolderChars + 1);
+    std::error_code ec;
+    fs::current_path(folder, ec);
+    if (ec || folder.empty()) return false;
+    if (folder.back() != '/') folder += '/';
+    return true;
+}
+
+bool loadIndex() {
+    std::ifstream f(diphoneFolder + diphoneSetName + ".IND", std::ios::binary);
+    if (!f) return false;
+    state.index.assign(std::istreambuf_iterator<char>(f), {});
+    state.indexCount = state.index.size() / kRecordSize;
+    return true;
+}
+
+}  // namespace
+
+bool openDiphoneSet() {
+    state.index.clear();
+    state.indexCount = 0;
+    std::error_code ec;
+    fs::path current = fs::current_path(ec);
+    bool ok = enterFolder("dirLetras", TELUVA_DATA_HOME "/som/letras", letterFolder) &&
+              enterFolder("DIRDIFONES", TELUVA_DATA_HOME "/som/difones", diphoneFolder) &&
+              loadIndex();
+    if (ok) {
+        state.dataFile = open((diphoneFolder + diphoneSetName + ".DIF").c_str(), O_RDONLY);
+        ok = state.dataFile >= 0;
+    }
+    if (!current.empty()) fs::current_path(current, ec);
+    return ok;
+}
+
+void setDiphoneParams(int32_t cutLength, int32_t minimumLength, int32_t wordPause) {
+    state.cutLength = cutLength;
+    state.minimumLength = minimumLength;
+    state.wordPause = wordPause;
+}
+
+int32_t startDiphoneSynth() {
+    if (!openDiphoneSet()) return 1;
+    if (!tlinter::loadRules(diphoneFolder + "regras.rgr")) return 2;
+    if (!tlinter::loadExceptions(diphoneFolder + "portug.exc")) return 2;
+    state.output = std::make_unique<uint8_t[]>(kOutputSize);
+    state.fill = kHeaderSize;
+    return 0;
+}
+
+void stopDiphoneSynth() {
+    state.output.reset();
+    tlinter::freeRules();
+    if (state.dataFile >= 0) close(state.dataFile);
+    state.dataFile = -1;
+    state.index.clear();
+    state.index.shrink_to_fit();
+    state.indexCount = 0;
+}
+
+void setSoundOutput(const SoundOutput& output) { state.sound = output; }
+
+namespace testing {
+
+void reset() {
+    stopDiphoneSynth();
+    state = State{};
+    letterFolder.clear();
+    diphoneFolder.clear();
+    diphoneSetName = "DIFONES2";
+}
+
+}  // namespace testing
+
+}  // namespace tlTradut

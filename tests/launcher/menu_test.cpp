@@ -1,0 +1,81 @@
+// The program as a user meets it: the greeting, the menu, its help and the ways it ends.
+#include <gtest/gtest.h>
+
+#include "launcher_fixture.h"
+#include "platform/window/window.h"
+
+namespace {
+
+using launcher_test::key;
+using launcher_test::Program;
+using Heard = std::vector<std::string>;
+
+TEST_F(Program, GreetsAsksEchoesHelpsAndSaysGoodbye) {
+    typist.steps = {key(SDL_SCANCODE_X), key(SDL_SCANCODE_F)};
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(heard(), (Heard{"KTNICIAL", "KTQUALOP", "x", "KTASOPC", "KTAJUDA", "KTQUALOP",
+                              "f", "KTFINAL"}));
+    const std::vector<std::string> expected = {
+        "S O N A T E C A  -  Acionador Multim\xED" "dia",
+        "",
+        "Sonateca - qual a op\xE7\xE3o ? X",
+        "As op\xE7\xF5" "es s\xE3o:",
+        "    A - Toca um arquivo Multi-Midia",
+        "    C - Acionar CD-Player",
+        "    T - Toca arquivo atual",
+        "    F - Fim do Sonateca",
+        "",
+        "Sonateca - qual a op\xE7\xE3o ? F",
+        "",
+        "",
+    };
+    EXPECT_EQ(screen.rows, expected);
+    // The window starts with the program's file name as its caption.
+    EXPECT_EQ(screen.captions.back(), "Sonateca");
+}
+
+TEST_F(Program, AnExtendedKeyShowsTheHelpOnce) {
+    typist.steps = {key(SDL_SCANCODE_F1), key(SDL_SCANCODE_ESCAPE)};
+    EXPECT_EQ(run(), 0);
+    // The echo of the extended key is cut short at once by its code still waiting.
+    EXPECT_EQ(heard(), (Heard{"KTNICIAL", "KTQUALOP", "KTASOPC", "KTAJUDA", "KTQUALOP", "Esc",
+                              "KTFINAL"}));
+    int helps = 0;
+    for (const std::string& row : screen.rows) helps += row.rfind("As op", 0) == 0;
+    EXPECT_EQ(helps, 1);
+}
+
+TEST_F(Program, ClosingTheWindowEndsAtOnceWithoutGoodbye) {
+    typist.steps = {[] { TlCrt::testing::closeFromFrame(); }};
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(heard(), (Heard{"KTNICIAL", "KTQUALOP"}));
+}
+
+TEST_F(Program, MediaAndCdOptionsReturnToTheMenu) {
+    typist.steps = {key(SDL_SCANCODE_T), key(SDL_SCANCODE_I), key(SDL_SCANCODE_C),
+                    key(SDL_SCANCODE_F)};
+    EXPECT_EQ(run(), 0);
+    const Heard got = heard();
+    ASSERT_FALSE(got.empty());
+    EXPECT_EQ(got.back(), "KTFINAL");
+    EXPECT_EQ(std::count(got.begin(), got.end(), "KTQUALOP"), 4);
+    EXPECT_EQ(std::count(got.begin(), got.end(), "KTASOPC"), 0);
+}
+
+TEST_F(Program, AFileOnTheCommandLineIsPlayedWithoutTheMenu) {
+    EXPECT_EQ(run({"  minha m\xC3\xBAsica.mp3 ", "ignored"}), 0);
+    EXPECT_EQ(screen.captions.back(), "Sonateca - \"minha m\xFAsica.mp3\"");
+    // It cannot be opened: the user is told, and the program ends without greeting or goodbye.
+    EXPECT_EQ(heard(), (Heard{"KTDISNAO"}));
+    EXPECT_EQ(screen.rows[2], "O dispositivo n\xE3o est\xE1 acess\xEDvel.");
+    EXPECT_TRUE(SonaTeca::currentFile.empty());
+}
+
+TEST(QuoteIfSpaced, BlanksGoAndSpacedNamesAreQuoted) {
+    EXPECT_EQ(SonaTeca::quoteIfSpaced("  som.wav  "), "som.wav");
+    EXPECT_EQ(SonaTeca::quoteIfSpaced(" a b.mid "), "\"a b.mid\"");
+    EXPECT_EQ(SonaTeca::quoteIfSpaced("   "), "");
+    EXPECT_EQ(SonaTeca::quoteIfSpaced(""), "");
+}
+
+}  // namespace

@@ -1,0 +1,155 @@
+#include <fstream>
+
+#include "mci_support.h"
+
+namespace {
+
+using namespace mcitest;
+using namespace platform;
+using fixtures::waitFor;
+
+// A three-track image (440, 880, 1320 Hz, 3 s each) that TELUVA.INI maps to drive D.
+class MciCd : public MciTest {
+  protected:
+    void SetUp() override {
+        MciTest::SetUp();
+        cue = fixtures::makeCdImage(dir.path(), {440, 880, 1320});
+        ASSERT_FALSE(cue.empty());
+        std::ofstream(dir.file("TELUVA.INI")) << "[SONATECA]\nCD=D\n\n[CDAudio]\n d = " << cue
+                                              << "\nE=" << dir.file("sem-disco.cue") << "\n";
+        setenv("TELUVA_WINDIR", dir.path().c_str(), 1);
+    }
+    void TearDown() override {
+        MciTest::TearDown();
+        unsetenv("TELUVA_WINDIR");
+    }
+    void openD() {
+        ASSERT_EQ(mci("open D:\\ type cdaudio alias unidcd").code, 0u);
+        ASSERT_EQ(mci("set unidcd time format tmsf").code, 0u);
+    }
+    std::string cue;
+};
+
+TEST_F(MciCd, TableOfContentsOfAMappedImage) {
+    openD();
+    EXPECT_EQ(text("status unidcd ready"), "true");
+    EXPECT_EQ(text("status unidcd media present"), "true");
+    EXPECT_EQ(text("status unidcd number of tracks"), "3");
+    for (int t = 1; t <= 3; ++t)
+        EXPECT_EQ(text("status unidcd length track " + std::to_string(t)), "00:03:00");
+    EXPECT_EQ(text("status unidcd length"), "00:09:00");
+    EXPECT_EQ(text("status unidcd position"), "01:00:00:00");
+    EXPECT_EQ(text("status unidcd position track 3"), "03:00:00:00");
+    EXPECT_EQ(text("status unidcd current track"), "1");
+    EXPECT_EQ(text("status unidcd mode"), "stopped");
+    ASSERT_EQ(mci("set unidcd time format msf").code, 0u);
+    EXPECT_EQ(text("status unidcd position track 2"), "00:05:00");  // with the lead-in
+    ASSERT_EQ(mci("set unidcd time format milliseconds").code, 0u);
+    EXPECT_EQ(text("status unidcd length track 2"), "3000");
+}
+
+TEST_F(MciCd, PlayFromTrackTwoSoundsTrackTwo) {
+    std::string raw = dir.file("cd.raw");
+    mci_testing::setMediaOptions(captured(raw));
+    openD();
+    ASSERT_EQ(mci("play unidcd from 2").code, 0u);
+    ASSERT_TRUE(waitFor([] { return text("status unidcd mode") == "stopped"; }));
+    EXPECT_EQ(text("status unidcd current track"), "3");
+    ASSERT_EQ(mci("close unidcd").code, 0u);
+    auto samples = fixtures::leftChannel(fixtures::readBytes(raw));
+    ASSERT_GT(samples.size(), 44100u * 5);
+    std::vector<int16_t> first(samples.begin() + 4410, samples.begin() + 44100 * 2);
+    EXPECT_EQ(fixtures::dominantTone(first, {440, 880, 1320}), 880);
+    EXPECT_LT(fixtures::toneStrength(first, 440), fixtures::toneStrength(first, 880) / 20);
+    std::vector<int16_t> later(samples.begin() + 44100 * 4, samples.begin() + 44100 * 5);
+    EXPECT_EQ(fixtures::dominantTone(later, {440, 880, 1320}), 1320);
+}
+
+// What the player's next, previous and pause keys send.
+TEST_F(MciCd, NextPreviousAndPause) {
+    openD();
+    ASSERT_EQ(mci("play unidcd").code, 0u);
+    ASSERT_TRUE(waitFor([] { return text("status unidcd position") >= "01:00:00:10"; }));
+    EXPECT_EQ(text("status unidcd mode"), "playing");
+
+    ASSERT_EQ(mci("stop unidcd").code, 0u);
+    ASSERT_EQ(mci("play unidcd from 2").code, 0u);
+    EXPECT_EQ(text("status unidcd current track"), "2");
+    ASSERT_TRUE(waitFor([] { return text("status unidcd position") >= "02:00:00:10"; }));
+    EXPECT_LT(text("status unidcd position"), "02:00:02:00");
+
+    ASSERT_EQ(mci("pause unidcd").code, 0u);
+    EXPECT_EQ(text("status unidcd mode"), "paused");
+    std::string held = text("status unidcd position");
+    ASSERT_EQ(mci("play unidcd").code, 0u);  // resumes where it was
+    ASSERT_TRUE(waitFor([&] { return text("status unidcd position") > held; }));
+    EXPECT_EQ(text("status unidcd current track"), "2");
+
+    ASSERT_EQ(mci("stop unidcd").code, 0u);
+    ASSERT_EQ(mci("play unidcd from 1").code, 0u);
+    EXPECT_EQ(text("status unidcd current track"), "1");
+    ASSERT_EQ(mci("play unidcd from 3:0:2:0").code, 0u);
+    ASSERT_TRUE(waitFor([] { return text("status unidcd position") >= "03:00:02:10"; }));
+    ASSERT_TRUE(waitFor([] { return text("status unidcd mode") == "stopped"; }));
+    EXPECT_EQ(text("status unidcd position"), "03:00:03:00");
+}
+
+TEST_F(MciCd, BadTrackNumbersAreRefused) {
+    openD();
+    const struct {
+        const char* command;
+        uint32_t code;
+    } cases[] = {
+        {"play unidcd from ", MCIERR_MISSING_PARAMETER},  // "N" and then Esc
+        {"play unidcd from", MCIERR_MISSING_PARAMETER},
+        {"play unidcd from abc", MCIERR_BAD_INTEGER},
+        {"play unidcd from 2x", MCIERR_BAD_INTEGER},
+        {"play unidcd from 0", MCIERR_OUTOFRANGE},
+        {"play unidcd from 4", MCIERR_OUTOFRANGE},
+        {"play unidcd from 99999999999999999999", MCIERR_BAD_INTEGER},
+        {"status unidcd length track 4", MCIERR_OUTOFRANGE},
+        {"status unidcd length track", MCIERR_MISSING_PARAMETER},
+        {"status unidcd length track um", MCIERR_BAD_INTEGER},
+        {"set unidcd time format anos", MCIERR_BAD_TIME_FORMAT},
+        {"set unidcd door entreaberta", MCIERR_UNRECOGNIZED_KEYWORD},
+    };
+    for (const auto& c : cases) EXPECT_EQ(mci(c.command).code, c.code) << c.command;
+    EXPECT_EQ(text("status unidcd mode"), "stopped");  // nothing started
+}
+
+TEST_F(MciCd, DoorOfAnImageIsAFlag) {
+    openD();
+    ASSERT_EQ(mci("play unidcd from 2").code, 0u);
+    ASSERT_EQ(mci("set unidcd door open").code, 0u);
+    EXPECT_EQ(text("status unidcd ready"), "false");
+    EXPECT_EQ(text("status unidcd mode"), "open");
+    EXPECT_EQ(mci("status unidcd number of tracks").code, MCIERR_DEVICE_NOT_READY);
+    EXPECT_EQ(mci("play unidcd from 1").code, MCIERR_DEVICE_NOT_READY);
+    EXPECT_EQ(mci("status unidcd position").code, MCIERR_DEVICE_NOT_READY);
+    ASSERT_EQ(mci("set unidcd door open").code, 0u);  // twice is harmless
+    ASSERT_EQ(mci("set unidcd door closed").code, 0u);
+    EXPECT_EQ(text("status unidcd ready"), "true");
+    EXPECT_EQ(text("status unidcd number of tracks"), "3");
+    EXPECT_EQ(text("status unidcd position"), "01:00:00:00");
+    ASSERT_EQ(mci("play unidcd from 3").code, 0u);
+    EXPECT_EQ(text("status unidcd current track"), "3");
+    EXPECT_TRUE(std::filesystem::exists(cue));
+}
+
+TEST_F(MciCd, DriveLettersAndMissingDiscs) {
+    EXPECT_EQ(mci("open d: type cdaudio alias um").code, 0u);
+    EXPECT_EQ(text("status um number of tracks"), "3");
+    // A letter mapped to nothing there: the drive opens and says it is not ready.
+    ASSERT_EQ(mci("open E:\\ type cdaudio alias dois").code, 0u);
+    EXPECT_EQ(text("status dois ready"), "false");
+    EXPECT_EQ(mci("status dois number of tracks").code, MCIERR_DEVICE_NOT_READY);
+    EXPECT_EQ(mci("play dois").code, MCIERR_DEVICE_NOT_READY);
+    EXPECT_EQ(mci("open xyz type cdaudio alias tres").code, MCIERR_INVALID_DEVICE_NAME);
+    // The default drive always opens, with or without a drive in the machine.
+    ASSERT_EQ(mci("open cdaudio alias unidcd").code, 0u);
+    EXPECT_EQ(mci("status unidcd ready").code, 0u);
+    EXPECT_EQ(mci("close all").code, 0u);
+    EXPECT_EQ(mci("status um ready").code, MCIERR_INVALID_DEVICE_NAME);
+}
+
+}  // namespace

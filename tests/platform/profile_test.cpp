@@ -1,0 +1,91 @@
+// The TELUVA.INI lookup: profile strings and the Windows folder.
+#include "platform/profile/profile.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+class ProfileTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/profile-test-XXXXXX";
+        dir_ = mkdtemp(tmpl);
+        setenv("TELUVA_WINDIR", dir_.c_str(), 1);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+    void write(const std::string& name, const std::string& text) {
+        std::ofstream(dir_ + "/" + name, std::ios::binary) << text;
+    }
+    std::string dir_;
+};
+
+TEST_F(ProfileTest, TheWindowsFolderComesFromTheEnvironment) {
+    EXPECT_EQ(platform::windowsFolder(), dir_ + "/");
+    unsetenv("TELUVA_WINDIR");
+    setenv("XDG_CONFIG_HOME", "/xdg", 1);
+    EXPECT_EQ(platform::windowsFolder(), "/xdg/teluva/");
+    unsetenv("XDG_CONFIG_HOME");
+    setenv("HOME", "/home/someone", 1);
+    EXPECT_EQ(platform::windowsFolder(), "/home/someone/.config/teluva/");
+}
+
+TEST_F(ProfileTest, SectionsAndKeysMatchWithoutCaseAndValuesAreTrimmed) {
+    write("TELUVA.INI",
+          "; comment\r\n[Video]\r\n  CorLetra =  14  \r\nFONTE=Lucida Console\r\n"
+          "[BRAILLE]\r\nmodo=2\r\n");
+    EXPECT_EQ(platform::profileString("VIDEO", "CORLETRA", "15", "TELUVA.INI"), "14");
+    EXPECT_EQ(platform::profileString("video", "fonte", "", "TELUVA.INI"), "Lucida Console");
+    EXPECT_EQ(platform::profileString("Braille", "MODO", "0", "TELUVA.INI"), "2");
+}
+
+TEST_F(ProfileTest, MissingFileSectionOrKeyGivesTheDefault) {
+    EXPECT_EQ(platform::profileString("VIDEO", "CORLETRA", "15", "TELUVA.INI"), "15");
+    write("TELUVA.INI", "[VIDEO]\nCORFUNDO=1\n");
+    EXPECT_EQ(platform::profileString("VIDEO", "CORLETRA", "15 ", "TELUVA.INI"), "15");
+    EXPECT_EQ(platform::profileString("AUDIO", "CORFUNDO", "x", "TELUVA.INI"), "x");
+}
+
+TEST_F(ProfileTest, AnEmptyValueIsNotTheDefault) {
+    write("TELUVA.INI", "[VIDEO]\nLARGURALETRA=\n");
+    EXPECT_EQ(platform::profileString("VIDEO", "LARGURALETRA", "13", "TELUVA.INI"), "");
+}
+
+TEST_F(ProfileTest, TheFirstOccurrenceWinsAndKeysOfOtherSectionsDoNotCount) {
+    write("TELUVA.INI", "[A]\nK=1\n[B]\nK=2\n[A]\nK=3\n");
+    EXPECT_EQ(platform::profileString("B", "K", "", "TELUVA.INI"), "2");
+    EXPECT_EQ(platform::profileString("A", "K", "", "TELUVA.INI"), "1");
+}
+
+TEST_F(ProfileTest, TheLengthLimitCountsTheTerminatingZero) {
+    write("TELUVA.INI", "[S]\nK=" + std::string(300, 'x') + "\nA=35\n");
+    EXPECT_EQ(platform::profileString("S", "K", "", "TELUVA.INI", 81).size(), 80u);
+    EXPECT_EQ(platform::profileString("S", "K", "", "TELUVA.INI").size(), 254u);
+    EXPECT_EQ(platform::profileString("S", "A", "", "TELUVA.INI", 2), "3");
+}
+
+TEST_F(ProfileTest, EnclosingQuotesAreRemoved) {
+    write("TELUVA.INI", "[S]\nK=\"  spaced  \"\n");
+    EXPECT_EQ(platform::profileString("S", "K", "", "TELUVA.INI"), "  spaced  ");
+}
+
+TEST_F(ProfileTest, TheFileNameMatchesWithoutCase) {
+    write("teluva.ini", "[S]\nK=lower\n");
+    EXPECT_EQ(platform::profileString("S", "K", "", "TELUVA.INI"), "lower");
+    EXPECT_EQ(platform::profilePath("TELUVA.INI"), dir_ + "/teluva.ini");
+    EXPECT_EQ(platform::profilePath("OTHER.INI"), "");
+}
+
+TEST_F(ProfileTest, AFileWithAFolderIsReadFromThere) {
+    std::filesystem::create_directories(dir_ + "/start");
+    write("start/TELUVA.INI", "[S]\nK=start\n");
+    write("TELUVA.INI", "[S]\nK=windows\n");
+    EXPECT_EQ(platform::profileString("S", "K", "", dir_ + "/start/TELUVA.INI"), "start");
+    EXPECT_EQ(platform::profileString("S", "K", "", dir_ + "\\start\\TELUVA.INI"), "start");
+    EXPECT_EQ(platform::profileString("S", "K", "", "TELUVA.INI"), "windows");
+}
+
+}  // namespace
