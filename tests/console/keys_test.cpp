@@ -270,22 +270,23 @@ TEST_P(EndWithSoundAndText, EndsCleanlyWithItsCode) {
     EXPECT_EXIT(playAndWriteThenEnd(GetParam()), ::testing::ExitedWithCode(GetParam().code), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ConsoleDeath, EndWithSoundAndText,
-    ::testing::Values(Ending{"ReturnFromTheProgram", 0, [] { std::exit(0); }},
-                      Ending{"CloseConsole", 0, [] { TlCrt::closeConsole(); }},
-                      Ending{"QuitMessage", 255,
-                             [] {
-                                 platform::postQuitMessage(0);
-                                 TlCrt::readKey();
-                             }},
-                      Ending{"CtrlBreak", 255,
-                             [] {
-                                 TlCrt::checkBreak = true;
-                                 pressKey(SDL_SCANCODE_PAUSE, KMOD_LCTRL);
-                                 TlCrt::readKey();
-                             }}),
-    [](const ::testing::TestParamInfo<Ending>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(ConsoleDeath, EndWithSoundAndText,
+                         ::testing::Values(Ending{"ReturnFromTheProgram", 0, [] { std::exit(0); }},
+                                           Ending{"CloseConsole", 0, [] { TlCrt::closeConsole(); }},
+                                           Ending{"QuitMessage", 255,
+                                                  [] {
+                                                      platform::postQuitMessage(0);
+                                                      TlCrt::readKey();
+                                                  }},
+                                           Ending{"CtrlBreak", 255,
+                                                  [] {
+                                                      TlCrt::checkBreak = true;
+                                                      pressKey(SDL_SCANCODE_PAUSE, KMOD_LCTRL);
+                                                      TlCrt::readKey();
+                                                  }}),
+                         [](const ::testing::TestParamInfo<Ending>& i) {
+                             return std::string(i.param.name);
+                         });
 
 TEST_F(ConsoleTest, SixtyThreeQueuedBytesDropAnArrowButKeepALetter) {
     openSmall();
