@@ -5,7 +5,6 @@
 #include <string>
 
 #include "console/tlcrt.h"
-#include "launcher/entry.h"
 #include "launcher/media.h"
 #include "speech/tlwin.h"
 
@@ -73,7 +72,9 @@ void chooseTrack() {
     TlCrt::flush();
     tlwin::playMessage("KTINFNUM");
     // Empty after Esc: the device refuses the command and nothing plays.
-    sendMci("play unidcd from " + readEntryLine());
+    std::string track;
+    tlwin::readLineSpoken(track);
+    sendMci("play unidcd from " + track);
 }
 
 void information() {

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "console/tlcrt.h"
-#include "launcher/entry.h"
 #include "launcher/media_testing.h"
 #include "launcher/sonateca.h"
 #include "platform/mci/mci.h"
+#include "speech/tlarq.h"
 #include "speech/tlwin.h"
 
 namespace SonaTeca {
@@ -49,10 +49,6 @@ bool isMidiName(std::string name) {
     std::string last = name.substr(name.size() - 3);
     for (char& c : last) c = static_cast<char>(upperCaseKey(static_cast<uint8_t>(c)));
     return last == "MID";
-}
-
-std::string readFileName() {
-    return readEntryLine();
 }
 
 // Pause, read the position, seek a step away (not before the start), play.
@@ -174,7 +170,8 @@ void openMediaFile() {
         TlCrt::writeLn("Informe nome do arquivo : ");
         tlwin::playMessage("KTDIGNOM");
         reserveLines(7);
-        std::string name = readFileName();
+        std::string name;
+        tlarq::readFileName(7, "*.*", name);
         TlCrt::writeLn(name);
         currentFile = quoteIfSpaced(name);
         if (currentFile.empty()) {

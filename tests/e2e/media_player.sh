@@ -24,7 +24,9 @@ for hz in 440 880 1320; do
 done
 cat "$work/t440.raw" "$work/t880.raw" "$work/t1320.raw" >"$work/disc.bin"
 printf 'FILE "disc.bin" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n  TRACK 02 AUDIO\n    INDEX 01 00:03:00\n  TRACK 03 AUDIO\n    INDEX 01 00:06:00\n' >"$work/disc.cue"
-printf '[SONATECA]\r\nCD=D\r\n[CDAUDIO]\r\nD=%s\r\n' "$work/disc.cue" >"$TELUVA_WINDIR/TELUVA.INI"
+# The built configuration, with the CD drive D mapped to the image.
+sed 's/^CD=.*/CD=D/' "$BIN/share/teluva/TELUVA.INI" >"$TELUVA_WINDIR/TELUVA.INI"
+printf '\r\n[CDAUDIO]\r\nD=%s\r\n' "$work/disc.cue" >>"$TELUVA_WINDIR/TELUVA.INI"
 
 exec 3>"$work/display"
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
