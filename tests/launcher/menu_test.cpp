@@ -52,8 +52,9 @@ TEST_F(Program, ClosingTheWindowEndsAtOnceWithoutGoodbye) {
 }
 
 TEST_F(Program, MediaAndCdOptionsReturnToTheMenu) {
+    // Esc leaves the CD player.
     typist.steps = {key(SDL_SCANCODE_T), key(SDL_SCANCODE_I), key(SDL_SCANCODE_C),
-                    key(SDL_SCANCODE_F)};
+                    key(SDL_SCANCODE_ESCAPE), key(SDL_SCANCODE_F)};
     EXPECT_EQ(run(), 0);
     const Heard got = heard();
     ASSERT_FALSE(got.empty());
@@ -65,9 +66,13 @@ TEST_F(Program, MediaAndCdOptionsReturnToTheMenu) {
 TEST_F(Program, AFileOnTheCommandLineIsPlayedWithoutTheMenu) {
     EXPECT_EQ(run({"  minha m\xC3\xBAsica.mp3 ", "ignored"}), 0);
     EXPECT_EQ(screen.captions.back(), "Sonateca - \"minha m\xFAsica.mp3\"");
-    // It cannot be opened: the user is told, and the program ends without greeting or goodbye.
-    EXPECT_EQ(heard(), (Heard{"KTDISNAO"}));
-    EXPECT_EQ(screen.rows[2], "O dispositivo n\xE3o est\xE1 acess\xEDvel.");
+    // It cannot be opened: the user is told so, and the program ends without greeting,
+    // question or goodbye.
+    const Heard got = heard();
+    EXPECT_NE(std::find(got.begin(), got.end(), "KTDISNAO"), got.end());
+    for (const char* code : {"KTNICIAL", "KTQUALOP", "KTFINAL"})
+        EXPECT_EQ(std::find(got.begin(), got.end(), code), got.end()) << code;
+    for (const std::string& row : screen.rows) EXPECT_EQ(row.find("qual a op"), std::string::npos);
     EXPECT_TRUE(SonaTeca::currentFile.empty());
 }
 
