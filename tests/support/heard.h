@@ -9,6 +9,7 @@
 #pragma once
 
 #include <fcntl.h>
+#include <signal.h>
 #include <poll.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
@@ -47,6 +48,8 @@ public:
         const std::string pipe = (dir_ / "capture.raw").string();
         mkfifo(pipe.c_str(), 0600);
         fd_ = open(pipe.c_str(), O_RDWR | O_NONBLOCK);  // never blocks SDL's open, never ends
+        // The device may still write its last chunk after this has gone.
+        signal(SIGPIPE, SIG_IGN);
         setenv("SDL_AUDIODRIVER", "disk", 1);
         setenv("SDL_VIDEODRIVER", "dummy", 0);
         setenv("SDL_RENDER_DRIVER", "software", 0);
