@@ -36,10 +36,11 @@ struct Typist : platform::PumpSource {
     std::vector<std::function<void()>> steps;
     size_t next = 0;
     bool busySince = true;  // the program has taken the last key
+    bool armed = false;     // the program runs (what came before is not its waiting)
     Typist() { platform::addPumpSource(this); }
     ~Typist() override { platform::removePumpSource(this); }
     int msUntilDue() override {
-        if (next >= steps.size()) return -1;
+        if (!armed || next >= steps.size()) return -1;
         if (!TlCrt::testing::waiting()) busySince = true;
         return TlCrt::testing::waiting() && busySince ? 0 : 1;
     }
@@ -111,12 +112,16 @@ protected:
         args.insert(args.begin(), "sonateca");
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
+        typist.armed = true;
+        int exitCode = -1;
         try {
             SonaTeca::run(static_cast<int>(argv.size()), argv.data());
         } catch (const ProgramEnded& end) {
-            return end.exitCode;
+            exitCode = end.exitCode;
         }
-        return -1;
+        // The device's last bytes reach the capture when it closes.
+        tlwav::testing::reset();
+        return exitCode;
     }
 
     std::vector<std::string> heard() const {

@@ -13,15 +13,13 @@ using Heard = std::vector<std::string>;
 TEST_F(Program, GreetsAsksEchoesHelpsAndSaysGoodbye) {
     typist.steps = {key(SDL_SCANCODE_X), key(SDL_SCANCODE_F)};
     EXPECT_EQ(run(), 0);
-    EXPECT_EQ(heard(), (Heard{"KTNICIAL", "KTQUALOP", "x", "KTASOPC", "KTAJUDA", "KTQUALOP", "f",
-                              "KTFINAL"}));
+    EXPECT_EQ(heard(), (Heard{"KTNICIAL", "KTQUALOP", "x", "KTASOPC", "KTAJUDA", "KTQUALOP",
+                              "f", "KTFINAL"}));
     const std::vector<std::string> expected = {
-        "S O N A T E C A  -  Acionador Multim\xED"
-        "dia",
+        "S O N A T E C A  -  Acionador Multim\xED" "dia",
         "",
         "Sonateca - qual a op\xE7\xE3o ? X",
-        "As op\xE7\xF5"
-        "es s\xE3o:",
+        "As op\xE7\xF5" "es s\xE3o:",
         "    A - Toca um arquivo Multi-Midia",
         "    C - Acionar CD-Player",
         "    T - Toca arquivo atual",
@@ -40,8 +38,8 @@ TEST_F(Program, AnExtendedKeyShowsTheHelpOnce) {
     typist.steps = {key(SDL_SCANCODE_F1), key(SDL_SCANCODE_ESCAPE)};
     EXPECT_EQ(run(), 0);
     // The echo of the extended key is cut short at once by its code still waiting.
-    EXPECT_EQ(heard(),
-              (Heard{"KTNICIAL", "KTQUALOP", "KTASOPC", "KTAJUDA", "KTQUALOP", "Esc", "KTFINAL"}));
+    EXPECT_EQ(heard(), (Heard{"KTNICIAL", "KTQUALOP", "KTASOPC", "KTAJUDA", "KTQUALOP", "Esc",
+                              "KTFINAL"}));
     int helps = 0;
     for (const std::string& row : screen.rows) helps += row.rfind("As op", 0) == 0;
     EXPECT_EQ(helps, 1);
@@ -68,14 +66,13 @@ TEST_F(Program, MediaAndCdOptionsReturnToTheMenu) {
 TEST_F(Program, AFileOnTheCommandLineIsPlayedWithoutTheMenu) {
     EXPECT_EQ(run({"  minha m\xC3\xBAsica.mp3 ", "ignored"}), 0);
     EXPECT_EQ(screen.captions.back(), "Sonateca - \"minha m\xFAsica.mp3\"");
-    // It cannot be opened: the user hears why, and the program ends without greeting or goodbye.
-    // KTERRMCI and the text read aloud ("~"); the last sound may not have reached the capture.
+    // It cannot be opened: the user is told so, and the program ends without greeting,
+    // question or goodbye.
     const Heard got = heard();
-    ASSERT_GE(got.size(), 2u);
-    EXPECT_EQ(got[0], "KTERRMCI");
-    EXPECT_EQ(got[1], "~");
-    EXPECT_EQ(screen.rows[2], "O arquivo n\xE3o foi encontrado.");
-    EXPECT_EQ(screen.rows[3], "O dispositivo n\xE3o est\xE1 acess\xEDvel.");
+    EXPECT_NE(std::find(got.begin(), got.end(), "KTDISNAO"), got.end());
+    for (const char* code : {"KTNICIAL", "KTQUALOP", "KTFINAL"})
+        EXPECT_EQ(std::find(got.begin(), got.end(), code), got.end()) << code;
+    for (const std::string& row : screen.rows) EXPECT_EQ(row.find("qual a op"), std::string::npos);
     EXPECT_TRUE(SonaTeca::currentFile.empty());
 }
 

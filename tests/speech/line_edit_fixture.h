@@ -64,7 +64,10 @@ protected:
     void writeIni(const std::string& more) {
         std::ofstream(ear.dir() / "TELUVA.INI")
             << "[VIDEO]\nFONTE=DejaVu Sans Mono\n[TRADUTOR]\nDIRLETRAS=" << ear.folder("common")
-            << "\n" << more;
+            // A speed change starts the diphone voice again: it needs its data.
+            << "\nDIRDIFONES=" SONATECA_BINARY_DIR "/share/teluva/som/difones\n" << more
+            << "\n[SINTETIZADOR]\nDIFONES1=DIFONES1\nDIFONES2=DIFONES2\nDIFONES3=DIFONES3\n"
+            << "DIFONES4=DIFONES4\nDIFONES5=DIFONES5\n";
     }
     // Edits text with these keys; what is heard is left in `heardNow`.
     uint8_t edit(std::string& text, const std::string& keys, int maxLength = 40, int width = 30,

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <fcntl.h>
+#include <signal.h>
 #include <poll.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
@@ -23,8 +24,6 @@
 #include <mutex>
 #include <string>
 #include <thread>
-
-#include <signal.h>
 #include <vector>
 
 #include "engines/bridge.h"
@@ -49,7 +48,7 @@ public:
         const std::string pipe = (dir_ / "capture.raw").string();
         mkfifo(pipe.c_str(), 0600);
         fd_ = open(pipe.c_str(), O_RDWR | O_NONBLOCK);  // never blocks SDL's open, never ends
-        // The device is closed at exit, after the reader is gone: its last write must not kill us.
+        // The device may still write its last chunk after this has gone.
         signal(SIGPIPE, SIG_IGN);
         setenv("SDL_AUDIODRIVER", "disk", 1);
         setenv("SDL_VIDEODRIVER", "dummy", 0);
