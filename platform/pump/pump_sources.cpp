@@ -8,7 +8,9 @@ namespace {
 struct PumpSourcesState {
     std::vector<PumpSource*> sources;
 };
-PumpSourcesState state;
+// Never destroyed: the pumps still run from the end-of-program handlers, after static
+// destructors have started.
+PumpSourcesState& state = *new PumpSourcesState;
 }  // namespace
 
 void addPumpSource(PumpSource* source) {

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/waveout/audio_device.h"
+
 namespace platform {
 namespace {
 struct ToneState {
@@ -84,10 +86,18 @@ bool parse(const uint8_t* image, size_t size, WaveImage& w) {
     return false;
 }
 
+void giveBack() {
+    releaseAudioDevice(&state);
+    holdIdleAudioDevice(&state, closeSoundDevice);
+}
+
 bool start(const uint8_t* image, size_t size, bool loop) {
     WaveImage w;
     if (!parse(image, size, w) || w.size == 0) return false;
-    if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    if (!initAudio()) return false;
+    // One device at a time: while the wave output has it, there is no tone.
+    if (!claimAudioDevice(&state)) return false;
+    dropIdleAudioDevice(&state);
     bool same = state.device && state.spec.freq == w.rate && state.spec.format == w.format &&
                 state.spec.channels == w.channels;
     if (!same) {
@@ -100,7 +110,10 @@ bool start(const uint8_t* image, size_t size, bool loop) {
         want.samples = 512;
         want.callback = fill;
         state.device = SDL_OpenAudioDevice(nullptr, 0, &want, &state.spec, 0);
-        if (!state.device) return false;
+        if (!state.device) {
+            releaseAudioDevice(&state);
+            return false;
+        }
         state.silence = state.spec.silence;
     }
     SDL_LockAudioDevice(state.device);
@@ -110,6 +123,9 @@ bool start(const uint8_t* image, size_t size, bool loop) {
     state.playing = true;
     SDL_UnlockAudioDevice(state.device);
     SDL_PauseAudioDevice(state.device, 0);
+    // A sound played once must not keep the wave output waiting: the device is given back at
+    // once and only kept while idle, so speech that starts now closes it.
+    if (!loop) giveBack();
     return true;
 }
 }  // namespace
@@ -128,8 +144,10 @@ void stopSound() {
     state.playing = false;
     state.data.clear();
     SDL_UnlockAudioDevice(state.device);
-    // Paused, the device goes on producing silence, so the next tone starts at once.
+    // Paused, the device goes on producing silence, so the next tone starts at once; kept
+    // only until the wave output wants the device.
     SDL_PauseAudioDevice(state.device, 1);
+    giveBack();
 }
 
 void closeSoundDevice() {
@@ -138,6 +156,8 @@ void closeSoundDevice() {
     state.device = 0;
     state.data.clear();
     state.playing = false;
+    dropIdleAudioDevice(&state);
+    releaseAudioDevice(&state);
 }
 
 bool soundPlaying() {

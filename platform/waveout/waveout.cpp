@@ -40,8 +40,10 @@ struct WaveDevice final : PumpSource {
 };
 
 namespace {
-WaveDevice device;
-std::vector<PcmFormat> opened;
+// Never destroyed: it is a pump source, and the pumps still run from the end-of-program
+// handlers, after static destructors have started.
+WaveDevice& device = *new WaveDevice;
+std::vector<PcmFormat>& opened = *new std::vector<PcmFormat>;
 
 // Floor for an estimated wait, so a device that takes whole chunks is not polled in a loop.
 constexpr int kMinWaitMs = 5;

@@ -6,6 +6,7 @@
 
 #include "console_fixture.h"
 #include "platform/pump/pump_sources.h"
+#include "platform/waveout/waveout.h"
 
 namespace {
 using namespace TlCrt::testing;
@@ -229,6 +230,63 @@ TEST(ConsoleDeath, AQuitMessageExitsWith255) {
         },
         ::testing::ExitedWithCode(255), "");
 }
+
+// Every way the program ends runs the end step while the wave output is still playing (a pump
+// source) and text waits without its line end: the step must find the window layer, the pumps
+// and the device still there.
+struct Ending {
+    const char* name;
+    int code;
+    void (*end)();
+};
+
+void PrintTo(const Ending& e, std::ostream* os) {
+    *os << e.name;
+}
+
+class EndWithSoundAndText : public ::testing::TestWithParam<Ending> {};
+
+void playAndWriteThenEnd(const Ending& ending) {
+    setenv("TELUVA_WINDIR", "/nonexistent-teluva", 1);
+    setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+    setenv("SDL_DISKAUDIODELAY", "200", 1);  // the buffer is still playing at the end
+    TlCrt::screenRows = 4;
+    TlCrt::clearScreen();
+    static uint8_t samples[11025];
+    std::fill(std::begin(samples), std::end(samples), uint8_t{128});
+    static platform::WaveHeader header{samples, sizeof samples};
+    platform::PcmFormat format{platform::WAVE_FORMAT_PCM, 1, 11025, 11025, 1, 8};
+    platform::WaveOut out = nullptr;
+    if (platform::waveOutOpen(&out, format, TlCrt::consoleWindow) == 0) {
+        platform::waveOutPrepareHeader(out, &header);
+        platform::waveOutWrite(out, &header);
+    }
+    TlCrt::write("sem fim de linha");
+    ending.end();
+}
+
+TEST_P(EndWithSoundAndText, EndsCleanlyWithItsCode) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(playAndWriteThenEnd(GetParam()), ::testing::ExitedWithCode(GetParam().code), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(ConsoleDeath, EndWithSoundAndText,
+                         ::testing::Values(Ending{"ReturnFromTheProgram", 0, [] { std::exit(0); }},
+                                           Ending{"CloseConsole", 0, [] { TlCrt::closeConsole(); }},
+                                           Ending{"QuitMessage", 255,
+                                                  [] {
+                                                      platform::postQuitMessage(0);
+                                                      TlCrt::readKey();
+                                                  }},
+                                           Ending{"CtrlBreak", 255,
+                                                  [] {
+                                                      TlCrt::checkBreak = true;
+                                                      pressKey(SDL_SCANCODE_PAUSE, KMOD_LCTRL);
+                                                      TlCrt::readKey();
+                                                  }}),
+                         [](const ::testing::TestParamInfo<Ending>& i) {
+                             return std::string(i.param.name);
+                         });
 
 TEST_F(ConsoleTest, SixtyThreeQueuedBytesDropAnArrowButKeepALetter) {
     openSmall();

@@ -5,10 +5,12 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "platform/pump/pump_sources.h"
 #include "platform/waveout/audio_device.h"
+#include "platform/waveout/tone.h"
 #include "platform/waveout/waveout_testing.h"
 #include "platform/window/window.h"
 #include "support/sound_capture.h"
@@ -166,6 +168,55 @@ TEST_F(WaveOutTest, OneDeviceAtATime) {
     releaseAudioDevice(&other);
     EXPECT_EQ(waveOutOpen(&device, pcm(11025, 8, 1), window), MMSYSERR_NOERROR);
     EXPECT_TRUE(audioDeviceClaimed());
+}
+
+// A one-second 8-bit 11,025 Hz WAVE image of silence, for the tone player.
+std::vector<uint8_t> silentImage() {
+    const uint32_t n = 11025;
+    std::vector<uint8_t> w(44 + n, 128);
+    std::fill(w.begin(), w.begin() + 44, 0);
+    auto le32 = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) w[at + i] = static_cast<uint8_t>(v >> (8 * i));
+    };
+    std::memcpy(&w[0], "RIFF", 4);
+    le32(4, 36 + n);
+    std::memcpy(&w[8], "WAVEfmt ", 8);
+    le32(16, 16);
+    w[20] = 1;  // PCM
+    w[22] = 1;  // mono
+    le32(24, 11025);
+    le32(28, 11025);
+    w[32] = 1;
+    w[34] = 8;
+    std::memcpy(&w[36], "data", 4);
+    le32(40, n);
+    return w;
+}
+
+TEST_F(WaveOutTest, TheTonesAndTheWaveOutputTakeTurnsWithTheOneDevice) {
+    std::vector<uint8_t> tone = silentImage();
+    if (!playSoundLooping(tone.data(), tone.size()))
+        GTEST_SKIP() << "no sound device: " << SDL_GetError();
+    // While a tone sounds the wave output is told the device is in use.
+    EXPECT_EQ(waveOutOpen(&device, pcm(11025, 8, 1), window), MMSYSERR_ALLOCATED);
+    EXPECT_EQ(device, nullptr);
+    // A stopped tone keeps its device only until the wave output asks for it.
+    stopSound();
+    EXPECT_FALSE(audioDeviceClaimed());
+    ASSERT_EQ(waveOutOpen(&device, pcm(11025, 8, 1), window), MMSYSERR_NOERROR);
+    EXPECT_FALSE(playSoundLooping(tone.data(), tone.size()));
+    EXPECT_FALSE(soundPlaying());
+    // And the other way round: the closed wave output gives way to the next tone.
+    ASSERT_EQ(waveOutClose(device), MMSYSERR_NOERROR);
+    device = nullptr;
+    EXPECT_TRUE(playSoundLooping(tone.data(), tone.size()));
+    EXPECT_TRUE(soundPlaying());
+    closeSoundDevice();
+    EXPECT_FALSE(audioDeviceClaimed());
+    // A sound played once does not hold the wave output back.
+    EXPECT_TRUE(playSoundOnce(tone.data(), tone.size()));
+    EXPECT_EQ(waveOutOpen(&device, pcm(11025, 8, 1), window), MMSYSERR_NOERROR);
+    EXPECT_FALSE(soundPlaying());
 }
 
 TEST_F(WaveOutTest, RefusesFormatsAndHandlesItCannotUse) {

@@ -23,6 +23,8 @@
 #include <mutex>
 #include <string>
 #include <thread>
+
+#include <signal.h>
 #include <vector>
 
 #include "engines/bridge.h"
@@ -48,6 +50,8 @@ public:
         const std::string pipe = (dir_ / "capture.raw").string();
         mkfifo(pipe.c_str(), 0600);
         fd_ = open(pipe.c_str(), O_RDWR | O_NONBLOCK);  // never blocks SDL's open, never ends
+        // The device is closed at exit, after the reader is gone: its last write must not kill us.
+        signal(SIGPIPE, SIG_IGN);
         setenv("SDL_AUDIODRIVER", "disk", 1);
         setenv("SDL_VIDEODRIVER", "dummy", 0);
         setenv("SDL_RENDER_DRIVER", "software", 0);
