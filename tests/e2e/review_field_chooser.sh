@@ -78,14 +78,14 @@ wait_for() {  # command... : up to 20 s
     return 1
 }
 start() {
-    (cd "$1" && exec "$BIN" "$2" "$tmp/result") &
+    (cd "$1" && exec "$BIN" "$2" "$tmp/result" 2>>"$tmp/prog.log") &
     prog_pid=$!
     wid=""
-    for _ in $(seq 100); do
+    for _ in $(seq 300); do
         wid="$(xdotool search --name 'review_e2e' 2>/dev/null | head -1)" && [[ -n "$wid" ]] && break
         sleep 0.1
     done
-    [[ -n "$wid" ]] || fail "no window"
+    [[ -n "$wid" ]] || fail "no window: $(grep -v CRITICAL "$tmp/prog.log" | tail -5)"
     # The window is created hidden: focus it once it is shown.
     for _ in $(seq 100); do
         xdotool windowfocus "$wid" 2>/dev/null && [[ "$(xdotool getwindowfocus 2>/dev/null)" == "$wid" ]] && return 0

@@ -10,6 +10,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -23,8 +24,6 @@
 #include <mutex>
 #include <string>
 #include <thread>
-
-#include <signal.h>
 #include <vector>
 
 #include "engines/bridge.h"
