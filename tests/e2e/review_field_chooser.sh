@@ -35,6 +35,15 @@ else
     printf '[TRADUTOR]\nDIRLETRAS=%s\n' "$tmp/letras" >"$TELUVA_WINDIR/TELUVA.INI"
 fi
 printf '[VIDEO]\nFONTE=DejaVu Sans Mono\n' >>"$TELUVA_WINDIR/TELUVA.INI"
+# Without built voice data, the built-in voice starts on empty diphone sets and the data rules.
+if [[ ! -f "${SONATECA_BINARY_DIR}/share/teluva/som/difones/DIFONES3.IND" ]]; then
+    mkdir -p "$tmp/difones"
+    cp "${SONATECA_SOURCE_DIR:?}/data/regras.rgr" "${SONATECA_SOURCE_DIR}/data/portug.exc" "$tmp/difones/"
+    for n in 1 2 3 4 5; do : >"$tmp/difones/DIFONES$n.IND"; : >"$tmp/difones/DIFONES$n.DIF"; done
+    sed -i "/^DIRDIFONES=/d; s|^\[TRADUTOR\]|[TRADUTOR]\nDIRDIFONES=$tmp/difones|" "$TELUVA_WINDIR/TELUVA.INI"
+    grep -q '^DIFONES3=' "$TELUVA_WINDIR/TELUVA.INI" ||
+        printf '[SINTETIZADOR]\nDIFONES3=DIFONES3\n' >>"$TELUVA_WINDIR/TELUVA.INI"
+fi
 python3 - "$tmp/letras" <<'PY'
 import sys, wave
 for c in range(33, 127):
@@ -69,14 +78,14 @@ wait_for() {  # command... : up to 20 s
     return 1
 }
 start() {
-    (cd "$1" && exec "$BIN" "$2" "$tmp/result") &
+    (cd "$1" && exec "$BIN" "$2" "$tmp/result" 2>>"$tmp/prog.log") &
     prog_pid=$!
     wid=""
-    for _ in $(seq 100); do
+    for _ in $(seq 300); do
         wid="$(xdotool search --name 'review_e2e' 2>/dev/null | head -1)" && [[ -n "$wid" ]] && break
         sleep 0.1
     done
-    [[ -n "$wid" ]] || fail "no window"
+    [[ -n "$wid" ]] || fail "no window: $(grep -v CRITICAL "$tmp/prog.log" | tail -5)"
     # The window is created hidden: focus it once it is shown.
     for _ in $(seq 100); do
         xdotool windowfocus "$wid" 2>/dev/null && [[ "$(xdotool getwindowfocus 2>/dev/null)" == "$wid" ]] && return 0

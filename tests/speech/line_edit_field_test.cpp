@@ -134,3 +134,26 @@ TEST_F(LineEditTest, CtrlAltF9ReviewsTheScreenAndComesBack) {
 
 }  // namespace
 }  // namespace line_edit_test
+
+namespace line_edit_test {
+namespace {
+
+bool heardAny(const Names& heard, std::initializer_list<const char*> names) {
+    for (const std::string& h : heard)
+        for (const char* n : names)
+            if (h == n) return true;
+    return false;
+}
+
+TEST_F(LineEditTest, F8SaysTheTimeAndCtrlF8TheDate) {
+    ear.messages({"_hora", "_horas", "_de"});
+    std::string text = "ab";
+    edit(text, "F8 Enter");
+    EXPECT_TRUE(heardAny(heardNow, {"_hora", "_horas"}));
+    edit(text, "^F8 Enter");
+    EXPECT_EQ(std::count(heardNow.begin(), heardNow.end(), "_de"), 2);
+    EXPECT_EQ(text, "ab");
+}
+
+}  // namespace
+}  // namespace line_edit_test

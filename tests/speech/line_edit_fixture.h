@@ -59,15 +59,27 @@ protected:
         tlwin::testing::resetSpeech();
         review::testing::reset();
         TlCrt::testing::reset();
+        platform::waveout_testing::closeIdleDevice();
     }
-    // The settings file, with the common message folder of the test.
+    // The settings file, with the common message folder of the test and a diphone folder in
+    // which the built-in voice can start (its rules from the sources, its sets empty).
     void writeIni(const std::string& more) {
-        std::ofstream(ear.dir() / "TELUVA.INI")
-            << "[VIDEO]\nFONTE=DejaVu Sans Mono\n[TRADUTOR]\nDIRLETRAS=" << ear.folder("common")
-            // A speed change starts the diphone voice again: it needs its data.
-            << "\nDIRDIFONES=" SONATECA_BINARY_DIR "/share/teluva/som/difones\n" << more
-            << "\n[SINTETIZADOR]\nDIFONES1=DIFONES1\nDIFONES2=DIFONES2\nDIFONES3=DIFONES3\n"
-            << "DIFONES4=DIFONES4\nDIFONES5=DIFONES5\n";
+        const auto diphones = ear.dir() / "difones";
+        if (!std::filesystem::exists(diphones)) {
+            std::filesystem::create_directory(diphones);
+            for (const char* f : {"regras.rgr", "portug.exc"})
+                std::filesystem::copy_file(std::filesystem::path(SONATECA_SOURCE_DIR) / "data" / f,
+                                           diphones / f);
+            for (int level = 1; level <= 5; ++level)
+                for (const char* ext : {".IND", ".DIF"})
+                    std::ofstream(diphones / ("DIFONES" + std::to_string(level) + ext));
+        }
+        std::ofstream ini(ear.dir() / "TELUVA.INI");
+        ini << "[VIDEO]\nFONTE=DejaVu Sans Mono\n[TRADUTOR]\nDIRLETRAS=" << ear.folder("common")
+            << "\nDIRDIFONES=" << diphones.string() << "\n" << more;
+        if (more.find("[SINTETIZADOR]") == std::string::npos) ini << "[SINTETIZADOR]\n";
+        for (int level = 1; level <= 5; ++level)
+            ini << "DIFONES" << level << "=DIFONES" << level << "\n";
     }
     // Edits text with these keys; what is heard is left in `heardNow`.
     uint8_t edit(std::string& text, const std::string& keys, int maxLength = 40, int width = 30,

@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <poll.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -29,6 +30,7 @@
 #include "engines/bridge.h"
 #include "engines/tlsapi.h"
 #include "engines/tlsapi_testing.h"
+#include "platform/waveout/waveout_testing.h"
 #include "speech/messages_testing.h"
 #include "speech/tlwin.h"
 #include "support/sound_capture.h"
@@ -60,9 +62,12 @@ public:
             std::filesystem::create_directory(dir_ / sub);
         for (int v = 1; v < 256; ++v)
             if ((v < 128 && v % 16 != 0) || v >= 188) free_.push_back(static_cast<uint8_t>(v));
+        // A device kept open from before would still write where it was told then.
+        platform::waveout_testing::closeIdleDevice();
         current = this;
     }
     ~Ear() {
+        platform::waveout_testing::closeIdleDevice();
         current = nullptr;
         stop_ = true;
         reader_.join();
@@ -131,8 +136,10 @@ private:
         }
     }
 
-    // Waits until the pipe is empty, then names what came through it.
+    // Waits until the pipe is empty, then names what came through it. An idle device is closed
+    // first, so that SDL has written all it took.
     void collect() {
+        platform::waveout_testing::closeIdleDevice();
         for (;;) {
             {
                 std::lock_guard lock(mutex_);
