@@ -18,23 +18,30 @@ namespace fs = std::filesystem;
 namespace {
 
 long samplesMade = 0;
-void count(uint8_t*, size_t length) { samplesMade += long(length) - 44; }
+void count(uint8_t*, size_t length) {
+    samplesMade += long(length) - 44;
+}
 void noWait() {}
 
 // Heap in use: the index, the output buffer, the rules and the exceptions all live there.
-long heapKb() { return long(mallinfo2().uordblks / 1024); }
+long heapKb() {
+    return long(mallinfo2().uordblks / 1024);
+}
 
 // A paragraph in Windows-1252, as the reading loop hands phrases over.
 const char* kText =
     "O Sonateca l\xea em voz alta tudo o que aparece na tela e o usu\xe1rio escolhe as "
-    "op\xe7\xf5" "es com uma s\xf3 tecla enquanto ouve as mensagens gravadas do programa "
-    "que toca arquivos de m\xfa" "sica e de v\xed" "deo e tamb\xe9m discos compactos";
+    "op\xe7\xf5"
+    "es com uma s\xf3 tecla enquanto ouve as mensagens gravadas do programa "
+    "que toca arquivos de m\xfa"
+    "sica e de v\xed"
+    "deo e tamb\xe9m discos compactos";
 
 void SpeakPhonemes(benchmark::State& st) {
     fs::path windows = fs::temp_directory_path() / ("bench_tradut" + std::to_string(getpid()));
     fs::create_directories(windows);
-    fs::copy_file(fs::path(SONATECA_BINARY_DIR) / "share/teluva/TELUVA.INI",
-                  windows / "TELUVA.INI", fs::copy_options::overwrite_existing);
+    fs::copy_file(fs::path(SONATECA_BINARY_DIR) / "share/teluva/TELUVA.INI", windows / "TELUVA.INI",
+                  fs::copy_options::overwrite_existing);
     setenv("TELUVA_WINDIR", windows.c_str(), 1);
     tlTradut::diphoneSetName = "DIFONES" + std::to_string(st.range(0));
     tlTradut::setDiphoneParams(400, 300, 100);

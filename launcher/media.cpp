@@ -1,34 +1,200 @@
-// Media file playback. For now a file can only come from the command line; without one the
-// device stays closed and the user is told so.
+// Media file playback: open a file under disp1, play it and steer it with single keys.
 #include "launcher/media.h"
 
+#include <algorithm>
 #include <array>
+#include <climits>
+#include <cstring>
+#include <vector>
 
 #include "console/tlcrt.h"
+#include "launcher/entry.h"
+#include "launcher/media_testing.h"
 #include "launcher/sonateca.h"
 #include "platform/mci/mci.h"
 #include "speech/tlwin.h"
 
 namespace SonaTeca {
+
+uint32_t lastMciResult = 0;
+int32_t seekStep = 2000;
+
 namespace {
+
+constexpr uint8_t kEsc = 27;
+
 struct MediaState {
     std::array<char, 512> reply{};
+    bool recording = false;
+    std::vector<std::string> sent;
 };
 MediaState media;
+
+const char* const kKeyHelp[] = {
+    "Comandos:  espa\xE7o - pausa/toca  tab - repete  esc - termina",
+    "Direita - avan\xE7"
+    "a   Esquerda - recua    Cima - toca  Baixo - pausa",
+    "Home - in\xED"
+    "cio    End - fim",
+};
+
+uint8_t upperCaseKey(uint8_t key) {
+    return key >= 'a' && key <= 'z' ? static_cast<uint8_t>(key - 0x20) : key;
+}
+
+// "MID" in any case as the last three characters, a closing quote not counted.
+bool isMidiName(std::string name) {
+    if (!name.empty() && name.back() == '"') name.pop_back();
+    if (name.size() < 3) return false;
+    std::string last = name.substr(name.size() - 3);
+    for (char& c : last) c = static_cast<char>(upperCaseKey(static_cast<uint8_t>(c)));
+    return last == "MID";
+}
+
+std::string readFileName() {
+    return readEntryLine();
+}
+
+// Pause, read the position, seek a step away (not before the start), play.
+void step(bool forward) {
+    sendMci("pause disp1");
+    sendMci("status disp1 position");
+    int64_t p = mciReplyNumber();
+    int64_t target = forward ? p + seekStep : std::max<int64_t>(0, p - seekStep);
+    sendMci("seek disp1 to " + std::to_string(target));
+    sendMci("play disp1");
+}
+
+void pause(bool& playing) {
+    lastMciResult = sendMci("pause disp1");
+    playing = false;
+}
+
+void resume(bool& playing) {
+    lastMciResult = sendMci("play disp1");
+    playing = true;
+}
+
+void extendedKey(uint8_t code, bool& playing) {
+    switch (code) {
+        case 59:  // F1
+            if (playing) pause(playing);
+            tlwin::playMessage("KTAJUOPC");
+            break;
+        case 72:  // Up
+            resume(playing);
+            break;
+        case 80:  // Down
+            pause(playing);
+            break;
+        case 77:  // Right
+            step(true);
+            break;
+        case 75:  // Left
+            step(false);
+            break;
+        case 71:  // Home
+            sendMci("pause disp1");
+            sendMci("seek disp1 to 0");
+            break;
+        case 79:  // End
+            sendMci("pause disp1");
+            sendMci("seek disp1 to end");
+            break;
+        default:
+            break;
+    }
+}
+
+// One key of the player; false after Esc.
+bool playerKey(bool& playing) {
+    uint8_t key = upperCaseKey(TlCrt::readKey());
+    if (key == 0) {
+        extendedKey(TlCrt::readKey(), playing);
+    } else if (key == 13 || key == ' ') {
+        if (playing)
+            pause(playing);
+        else
+            resume(playing);
+    } else if (key == 9) {
+        sendMci("play disp1 from 1");
+        playing = true;
+    } else if (key == kEsc) {
+        lastMciResult = sendMci("stop disp1");
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
+const char* mciReply() {
+    return media.reply.data();
+}
+
 uint32_t sendMci(const std::string& command) {
+    if (media.recording) media.sent.push_back(command);
     uint32_t code = platform::MCIERR_PARAM_OVERFLOW;
-    if (command.size() < platform::MCI_MAX_COMMAND)
+    media.reply[0] = '\0';
+    if (command.size() <= platform::MCI_MAX_COMMAND)
         code = platform::mciSendString(command.c_str(), media.reply.data(), media.reply.size());
     TlCrt::keyPressed();
     return code;
 }
 
+int32_t mciReplyNumber() {
+    const char* p = media.reply.data();
+    while (*p == ' ' || *p == '\t') ++p;
+    bool negative = *p == '-';
+    if (*p == '-' || *p == '+') ++p;
+    int64_t value = 0;
+    for (; *p >= '0' && *p <= '9'; ++p)
+        value = std::min<int64_t>(value * 10 + (*p - '0'), 1LL << 31);
+    value = negative ? -value : value;
+    return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
+void sayMciError(uint32_t code) {
+    platform::mciGetErrorString(code, media.reply.data(), 256);
+    tlwin::playMessage("KTERRMCI");
+    tlwin::writeLnSpoken(media.reply.data());
+}
+
+void reserveLines(int32_t n) {
+    TlCrt::flush();
+    int32_t column = TlCrt::whereX();
+    for (int32_t i = 0; i < n; ++i) TlCrt::writeLn();
+    TlCrt::flush();
+    TlCrt::gotoXY(column, TlCrt::whereY() - n);
+}
+
 void openMediaFile() {
     sendMci("close disp1");
-    deviceOpen = !currentFile.empty() && sendMci("open " + currentFile + " alias disp1") == 0;
-    if (!deviceOpen) currentFile.clear();
+    if (currentFile.empty()) {
+        TlCrt::writeLn("Informe nome do arquivo : ");
+        tlwin::playMessage("KTDIGNOM");
+        reserveLines(7);
+        std::string name = readFileName();
+        TlCrt::writeLn(name);
+        currentFile = quoteIfSpaced(name);
+        if (currentFile.empty()) {
+            tlwin::playMessage("KTDESIST");
+            deviceOpen = false;
+            return;
+        }
+        TlCrt::setWindowTitle("Sonateca - " + currentFile);
+    }
+    seekStep = isMidiName(currentFile) ? 2 : 2000;
+    lastMciResult = sendMci("open " + currentFile + " alias disp1");
+    deviceOpen = lastMciResult == 0;
+    if (!deviceOpen) {
+        // The user hears why (the file is missing, damaged, its name too long) before the
+        // player says the device is not there.
+        currentFile.clear();
+        sayMciError(lastMciResult);
+        return;
+    }
+    if (menuChoice != playArgumentChoice) tlwin::playMessage("KTOK");
 }
 
 void playMediaFile() {
@@ -36,11 +202,56 @@ void playMediaFile() {
         TlCrt::writeLn("O dispositivo n\xE3o est\xE1 acess\xEDvel.");
         tlwin::playMessage("KTDISNAO");
         currentFile.clear();
+        return;
     }
+    uint32_t code = sendMci("play disp1 from 1");
+    lastMciResult = code;
+    if (code != 0) {
+        sayMciError(code);
+        return;
+    }
+    for (const char* line : kKeyHelp) TlCrt::writeLn(line);
+    bool playing = true;
+    while (playerKey(playing)) {
+    }
+    tlwin::playMessage("KTOK");
 }
 
 void reportDeviceStatus() {
-    playMediaFile();
+    TlCrt::writeLn();
+    TlCrt::write("Estado do dispositivo : ");
+    TlCrt::flush();
+    tlwin::playMessage("KTSTATUS");
+    lastMciResult = sendMci("info disp1");
+    if (lastMciResult != 0) {
+        sayMciError(lastMciResult);
+    } else if (mciReply()[0] != '\0') {
+        tlwin::writeLnSpoken(mciReply());
+    } else {
+        TlCrt::writeLn("OK");
+        tlwin::playMessage("KTOK");
+    }
+    TlCrt::writeLn();
 }
 
+namespace testing {
+
+void recordMci(bool on) {
+    media = MediaState{};
+    media.recording = on;
+    lastMciResult = 0;
+    seekStep = 2000;
+}
+
+const std::vector<std::string>& sentMci() {
+    return media.sent;
+}
+
+void setMciReply(const std::string& text) {
+    size_t n = std::min(text.size(), media.reply.size() - 1);
+    std::memcpy(media.reply.data(), text.data(), n);
+    media.reply[n] = '\0';
+}
+
+}  // namespace testing
 }  // namespace SonaTeca

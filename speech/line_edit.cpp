@@ -44,8 +44,9 @@ void drawSelection(const Edit& e) {
 // Reads the key of one pass; Alt+Q, Alt+W and Alt+E hand over to the key after them.
 void handleKey(Edit& e) {
     uint8_t key = TlCrt::readKey();
-    stopSpeech();
+    // Shift as it was with the key, before stopping speech pumps later key messages.
     const bool shift = TlCrt::shiftHeld();
+    stopSpeech();
     if (key != 0) {
         ordinaryKey(e, key);
         return;

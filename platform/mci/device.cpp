@@ -125,7 +125,12 @@ uint32_t Device::setDoor(bool) {
 
 uint32_t Device::runInfo(const Request& request, std::string& reply) {
     std::string item = joined(request.args);
-    if (item.empty() || item == "product") {
+    if (item.empty()) {
+        // What is playing, in words a listener can use: the kind and the file's own name.
+        std::string name = fileName();
+        reply = product();
+        if (!name.empty()) reply += " " + name.substr(name.find_last_of('/') + 1);
+    } else if (item == "product") {
         reply = product();
     } else if (item == "file") {
         reply = fileName();

@@ -25,6 +25,7 @@ TEST_F(MciFile, OpensPlaysPausesSeeksAndCloses) {
     EXPECT_NEAR(number("status disp1 length"), 5000, 30);
     EXPECT_EQ(text("status disp1 mode"), "stopped");
     EXPECT_EQ(text("info disp1 file"), wav);
+    EXPECT_EQ(text("info disp1"), "Arquivo de m\xED" "dia tom.wav");
 
     ASSERT_EQ(mci("play disp1 from 1").code, 0u);
     EXPECT_EQ(text("status disp1 mode"), "playing");

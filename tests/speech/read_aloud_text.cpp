@@ -6,6 +6,7 @@
 #include "platform/pump/pump_sources.h"
 #include "platform/waveout/waveout_testing.h"
 #include "read_aloud_fixture.h"
+#include "support/fake_engine.h"
 
 namespace {
 
@@ -125,6 +126,33 @@ TEST_F(Spoken, PausesGoInStepsOf50AndStopForAKey) {
     tlwin::pauseUnlessKey(100);
     EXPECT_EQ(tlwin::testing::pausesTaken(),
               (std::vector<PauseTaken>{{149, 2}, {40, 0}, {-100, 0}, {100, 0}}));
+    EXPECT_EQ(TlCrt::readKey(), 'x');
+}
+
+class SpokenByEngine : public Spoken {
+protected:
+    void edit(std::string& line) const override {
+        if (line.rfind("SAPI=", 0) == 0) line = "SAPI=S";
+    }
+    void beforeStart() override { fake_engine::install(); }
+    fake_engine::Calls& sapi4() const { return fake_engine::of(tlsapi::EngineFamily::Sapi4); }
+};
+
+TEST_F(SpokenByEngine, TheWholeTextGoesToTheEngineAndIsWaitedForLater) {
+    ASSERT_TRUE(tlwin::externalEngineActive);
+    tlwin::speakText("Bom dia, 123 -5!");
+    EXPECT_EQ(sapi4().speak, 1);
+    EXPECT_EQ(sapi4().lastText, "Bom dia, 123 -5!");
+    EXPECT_TRUE(heard().empty());
+    // The engine is still speaking it: the next message waits.
+    sapi4().busyPolls = 5;
+    tlwin::playMessage("_zero");
+    EXPECT_EQ(sapi4().busyPolls, 0);  // the message waited for the engine
+    EXPECT_EQ(heard(), (Heard{"_zero"}));
+    // A key waiting: nothing is handed over.
+    TlCrt::testing::pressKey(SDL_SCANCODE_X);
+    tlwin::speakText("outro");
+    EXPECT_EQ(sapi4().speak, 1);
     EXPECT_EQ(TlCrt::readKey(), 'x');
 }
 

@@ -1,0 +1,41 @@
+// tlarq: naming a file by ear. The name is typed on a spoken input line, or chosen from a spoken,
+// scrollable and markable list of the matching files in a window below the line; the screen
+// under the list is put back afterwards.
+//
+// Text is Windows-1252 bytes; folders are separated by "/".
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/files/files.h"
+
+namespace tlarq {
+
+// One listed file.
+struct TMySearchRec {
+    platform::files::SearchRec searchRec;
+    bool marked = false;
+};
+using FileList = std::vector<std::unique_ptr<TMySearchRec>>;
+
+// The files whose names begin with pattern (a "." in it splits name and extension prefixes),
+// filtered by the attribute mask; "." and ".." never. In the order the search finds them.
+FileList listFiles(const std::string& pattern, uint16_t attributes);
+// A name for sorting: a-z upper-cased, accented letters to their base letter.
+std::string foldName(const std::string& name);
+// Ascending by folded name.
+void sortFiles(FileList& list);
+
+// Lists the matching files in the window (1-based, inclusive) and lets the user choose one.
+// result: the chosen name (with its folder when that is not the current one), "@TAB@" after Tab,
+// or empty. The current folder is the same afterwards.
+void chooseFile(int32_t left, int32_t top, int32_t right, int32_t bottom,
+                const std::string& pattern, uint16_t attributes, std::string& result);
+// The whole dialogue: a name typed at the cursor, or chosen from a list of up to `rows` rows.
+// name: a file name, a folder name (ending in "/"), or empty when the user gave up.
+void readFileName(int32_t rows, const std::string& defaultPattern, std::string& name);
+
+}  // namespace tlarq
