@@ -7,10 +7,9 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iostream>
 #include <string>
 
+#include "bench/bench_support.h"
 #include "synth/tlTradut.h"
 #include "synth/tlinter.h"
 
@@ -70,15 +69,6 @@ BENCHMARK(SpeakPhonemes)->DenseRange(1, 5)->Repetitions(9)->ReportAggregatesOnly
 
 }  // namespace
 
-// The console takes over standard output when the program's units load; the report belongs on
-// the terminal.
 int main(int argc, char** argv) {
-    std::ofstream terminal("/dev/stdout");
-    std::streambuf* console = std::cout.rdbuf(terminal.rdbuf());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::cout.flush();
-    std::cout.rdbuf(console);
-    return 0;
+    return bench::runBenchmarks(argc, argv);
 }

@@ -9,13 +9,12 @@
 
 #include <atomic>
 #include <chrono>
-#include <fstream>
-#include <iostream>
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "console/tlcrt.h"
 #include "platform/waveout/waveout_testing.h"
 #include "platform/window/window.h"
@@ -97,13 +96,5 @@ BENCHMARK(BM_KeyToSilence)
 
 int main(int argc, char** argv) {
     headless();
-    // The console takes over std::cout; the report goes to the terminal.
-    static std::filebuf terminal;
-    terminal.open("/dev/stdout", std::ios::out);
-    std::cout.rdbuf(&terminal);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::cout.flush();
-    return 0;
+    return bench::runBenchmarks(argc, argv);
 }

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "../tests/fixtures/media_fixtures.h"
+#include "bench/bench_support.h"
 #include "platform/mci/mci.h"
 #include "platform/mci/mci_testing.h"
 
@@ -49,4 +50,6 @@ BENCHMARK(openToFirstSample)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return bench::runBenchmarks(argc, argv);
+}

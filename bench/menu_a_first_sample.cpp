@@ -12,6 +12,7 @@
 
 #include "../tests/fixtures/media_fixtures.h"
 #include "../tests/support/key_feeder.h"
+#include "bench/bench_support.h"
 #include "console/testing.h"
 #include "launcher/media.h"
 #include "launcher/sonateca.h"
@@ -72,4 +73,6 @@ BENCHMARK(enterToFirstSample)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return bench::runBenchmarks(argc, argv);
+}

@@ -13,6 +13,7 @@
 #include <iostream>
 #include <string>
 
+#include "bench/bench_support.h"
 #include "console/testing.h"
 #include "console/tlcrt.h"
 #include "launcher/sonateca.h"
@@ -91,16 +92,8 @@ inline double msBetween(Clock::time_point a, Clock::time_point b) {
     return std::chrono::duration<double, std::milli>(b - a).count();
 }
 
-// The console takes over std::cout at load; the report goes to the terminal.
 inline int benchMain(int argc, char** argv) {
-    static std::filebuf terminal;
-    terminal.open("/dev/stdout", std::ios::out);
-    std::cout.rdbuf(&terminal);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::cout.flush();
-    return 0;
+    return bench::runBenchmarks(argc, argv);
 }
 
 }  // namespace program_bench
