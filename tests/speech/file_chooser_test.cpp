@@ -205,3 +205,26 @@ TEST_F(FileChooserTest, TheScreenIsLeftAsItWasFound) {
 
 }  // namespace
 }  // namespace line_edit_test
+
+namespace line_edit_test {
+namespace {
+
+TEST_F(FileChooserTest, AListNearTheBottomStaysOnTheScreen) {
+    TlCrt::gotoXY(1, 12);
+    TlCrt::writeChars("fim da tela");
+    TlCrt::gotoXY(1, 10);
+    key_feeder::KeyFeeder feeder("Down End");
+    std::string rows11and12;
+    feeder.then([&] {
+        rows11and12 = screenText(1, 11, 10) + "|" + screenText(1, 12, 10);
+        TlCrt::testing::pressKey(SDL_SCANCODE_RETURN);
+    });
+    std::string name;
+    tlarq::readFileName(7, "*.*", name);
+    EXPECT_EQ(name, "zeta.mid");
+    EXPECT_EQ(rows11and12, " notas.txt| zeta.mid ");
+    EXPECT_EQ(screenText(1, 12, 11), "fim da tela");
+}
+
+}  // namespace
+}  // namespace line_edit_test
