@@ -4,16 +4,7 @@
 set -euo pipefail
 BIN="${SONATECA_BINARY_DIR:?}"
 SRC="${SONATECA_SOURCE_DIR:?}"
-work="$(mktemp -d)"
-xvfb=""
-prog=""
-cleanup() {
-    [[ -n "$prog" ]] && kill "$prog" 2>/dev/null || true
-    [[ -n "$xvfb" ]] && kill "$xvfb" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/common.bash"
 # The real ImageMagick (a stand-in named convert may come first in PATH).
 CONVERT=/usr/bin/convert
 [[ -x "$CONVERT" ]] || CONVERT=convert
@@ -23,32 +14,13 @@ mkdir -p "$TELUVA_WINDIR"
 printf '[VIDEO]\r\nFONTE=DejaVu Sans Mono\r\nLARGURALETRA=10\r\nALTURALETRA=20\r\nCORLETRA=14\r\nCORFUNDO=1\r\n' \
     >"$TELUVA_WINDIR/TELUVA.INI"
 
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-xvfb=$!
-exec 3>&-
-for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.1; done
-[[ -s "$work/display" ]] || fail "Xvfb did not start"
-export DISPLAY=":$(head -1 "$work/display")"
-unset SDL_VIDEODRIVER SDL_RENDER_DRIVER
-# srvrkeys:none: Ctrl+Alt+F11 (braille mode) reaches the program instead of switching consoles.
-setxkbmap br -option srvrkeys:none
-xset r off
+start_xvfb
 
 log="$work/keys.log"
 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" "$BIN/tests/e2e/console_echo" "$log" &
 prog=$!
 
-win=""
-for _ in $(seq 100); do
-    win="$(xdotool search --onlyvisible --name console_echo 2>/dev/null | head -1 || true)"
-    [[ -n "$win" ]] && break
-    sleep 0.1
-done
-[[ -n "$win" ]] || fail "no console window"
-# No window manager: give the window the input focus ourselves (once it is mapped).
-for _ in $(seq 50); do xdotool windowfocus "$win" 2>/dev/null && break; sleep 0.1; done
-sleep 0.3
+win="$(focus_window --name console_echo)"
 
 # Waits until the log holds n codes.
 wait_codes() {

@@ -5,16 +5,7 @@
 # from the menu; C plays the CD image mapped to drive D, and V goes back a track.
 set -euo pipefail
 BIN="${SONATECA_BINARY_DIR:?}"
-work="$(mktemp -d)"
-xvfb=""
-prog=""
-cleanup() {
-    [[ -n "$prog" ]] && kill "$prog" 2>/dev/null || true
-    [[ -n "$xvfb" ]] && kill "$xvfb" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/common.bash"
 
 export TELUVA_WINDIR="$work/win"
 mkdir -p "$TELUVA_WINDIR"
@@ -28,16 +19,7 @@ printf 'FILE "disc.bin" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n  TRACK
 sed 's/^CD=.*/CD=D/' "$BIN/share/teluva/TELUVA.INI" >"$TELUVA_WINDIR/TELUVA.INI"
 printf '\r\n[CDAUDIO]\r\nD=%s\r\n' "$work/disc.cue" >>"$TELUVA_WINDIR/TELUVA.INI"
 
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-xvfb=$!
-exec 3>&-
-for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.1; done
-[[ -s "$work/display" ]] || fail "Xvfb did not start"
-export DISPLAY=":$(head -1 "$work/display")"
-unset SDL_VIDEODRIVER SDL_RENDER_DRIVER
-setxkbmap br -option srvrkeys:none
-xset r off
+start_xvfb
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/speech.raw"
 
 # Starts the program with its media output captured in $1; the rest are its arguments.
@@ -47,15 +29,7 @@ start() {
     SONATECA_MEDIA_OPTIONS="ao=pcm;ao-pcm-waveheader=no;vo=null;ao-pcm-file=$capture" \
         "$BIN/sonateca" "$@" &
     prog=$!
-    local win=""
-    for _ in $(seq 100); do
-        win="$(xdotool search --onlyvisible --class sonateca 2>/dev/null | head -1 || true)"
-        [[ -n "$win" ]] && break
-        sleep 0.1
-    done
-    [[ -n "$win" ]] || fail "no window"
-    for _ in $(seq 50); do xdotool windowfocus "$win" 2>/dev/null && break; sleep 0.1; done
-    sleep 0.3
+    focus_window --class sonateca >/dev/null
 }
 # Waits for the program to end and checks its exit code.
 ended() {

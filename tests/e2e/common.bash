@@ -1,0 +1,44 @@
+# Shared by the end-to-end scripts: a work folder cleaned up at exit, a private Xvfb with the
+# Brazilian keyboard, and finding and focusing the program's window. Source it after `set -euo
+# pipefail`; `prog` and the processes in `pids` are ended at exit.
+work="$(mktemp -d)"
+pids=()
+prog=""  # the program under test, while it runs
+cleanup() {
+    local p
+    [[ -n "$prog" ]] && kill "$prog" 2>/dev/null || true
+    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# Starts Xvfb on a free display of its own choosing and makes it this script's display.
+start_xvfb() {
+    exec 3>"$work/display"
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
+    pids+=($!)
+    exec 3>&-
+    for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.1; done
+    [[ -s "$work/display" ]] || fail "Xvfb did not start"
+    export DISPLAY=":$(head -1 "$work/display")"
+    unset SDL_VIDEODRIVER SDL_RENDER_DRIVER
+    # srvrkeys:none: Ctrl+Alt+F11 (braille mode) reaches the program instead of switching consoles.
+    setxkbmap br -option srvrkeys:none
+    xset r off
+}
+
+# Waits for a visible window matching the xdotool search arguments, gives it the input focus
+# (there is no window manager to do it) and prints its id.
+focus_window() {
+    local win=""
+    for _ in $(seq 100); do
+        win="$(xdotool search --onlyvisible "$@" 2>/dev/null | head -1 || true)"
+        [[ -n "$win" ]] && break
+        sleep 0.1
+    done
+    [[ -n "$win" ]] || fail "no window ($*)"
+    for _ in $(seq 50); do xdotool windowfocus "$win" 2>/dev/null && break; sleep 0.1; done
+    sleep 0.3
+    echo "$win"
+}
