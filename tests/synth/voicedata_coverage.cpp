@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "platform/window/codepage.h"
 #include "synth/tlTradut.h"
 #include "synth/tlTradut_testing.h"
 #include "synth/tlinter.h"
@@ -20,23 +21,6 @@ long heardSamples = 0;
 
 void count(uint8_t*, size_t length) { heardSamples += long(length) - 44; }
 void noWait() {}
-
-// Latin-1 part of UTF-8 to Windows-1252, which is all Portuguese needs.
-std::string toWindows1252(const std::string& utf8) {
-    std::string out;
-    for (size_t i = 0; i < utf8.size(); ++i) {
-        unsigned char c = utf8[i];
-        if (c < 0x80) {
-            out += char(c);
-        } else if ((c & 0xE0) == 0xC0 && i + 1 < utf8.size()) {
-            unsigned cp = (c & 0x1F) << 6 | (utf8[++i] & 0x3F);
-            out += cp < 0x100 ? char(cp) : '?';
-        } else {
-            out += '?';
-        }
-    }
-    return out;
-}
 
 class Coverage : public ::testing::Test {
 protected:
@@ -65,7 +49,7 @@ TEST_F(Coverage, EveryWordOfTheListFindsItsDiphones) {
     std::string word, phonemes;
     long words = 0;
     while (std::getline(list, word)) {
-        tlinter::translateText(toWindows1252(word), phonemes);
+        tlinter::translateText(platform::utf8ToCp1252(word), phonemes);
         tlTradut::speakPhonemes(phonemes, false);
         ++words;
     }

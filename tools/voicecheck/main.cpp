@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/profile/profile.h"
+#include "platform/window/codepage.h"
 #include "synth/tlTradut.h"
 #include "synth/tlTradut_testing.h"
 #include "synth/tlinter.h"
@@ -31,22 +32,6 @@ void sink(uint8_t* image, size_t length) {
     if (keep) heard.insert(heard.end(), image + 44, image + length);
 }
 void noWait() {}
-
-std::string toWindows1252(const std::string& utf8) {
-    std::string out;
-    for (size_t i = 0; i < utf8.size(); ++i) {
-        unsigned char c = utf8[i];
-        if (c < 0x80) {
-            out += char(c);
-        } else if ((c & 0xE0) == 0xC0 && i + 1 < utf8.size()) {
-            unsigned cp = (c & 0x1F) << 6 | (utf8[++i] & 0x3F);
-            out += cp < 0x100 ? char(cp) : '?';
-        } else {
-            out += '?';
-        }
-    }
-    return out;
-}
 
 // Starts the synthesizer on the built data through a private copy of the default TELUVA.INI.
 bool startOn(const fs::path& share, int level, fs::path& windows) {
@@ -98,7 +83,7 @@ int rules(const std::string& data, const fs::path& share, const std::string& wor
     auto& count = tlTradut::testing::lookups();
     while (std::getline(list, word)) {
         long before = count.lookups - count.direct;
-        tlinter::translateText(toWindows1252(word), phonemes);
+        tlinter::translateText(platform::utf8ToCp1252(word), phonemes);
         tlTradut::speakPhonemes(phonemes, false);
         if (count.lookups - count.direct != before)
             for (const auto& [name, n] : count.missed)
@@ -135,7 +120,7 @@ int say(const fs::path& share, int level, const std::string& out, char** texts, 
     keep = true;
     for (int i = 0; i < count; ++i) {
         std::string phonemes;
-        tlinter::translateText(toWindows1252(texts[i]), phonemes);
+        tlinter::translateText(platform::utf8ToCp1252(texts[i]), phonemes);
         std::printf("%s -> %s\n", texts[i], phonemes.c_str());
         size_t before = heard.size();
         tlTradut::speakPhonemes(phonemes, false);
