@@ -6,6 +6,7 @@
 #include <map>
 
 #include "console/testing.h"
+#include "support/key_when_playing.h"
 #include "console/tlcrt.h"
 #include "engines/tlsapi_testing.h"
 #include "platform/pump/pump_sources.h"
@@ -23,20 +24,7 @@ namespace {
 using sound_test::Bytes;
 namespace wt = platform::waveout_testing;
 
-// Presses a key as soon as the device has taken some of a sound.
-struct KeyWhenPlaying : platform::PumpSource {
-    KeyWhenPlaying() { platform::addPumpSource(this); }
-    ~KeyWhenPlaying() override { platform::removePumpSource(this); }
-    int msUntilDue() override {
-        if (fired) return -1;
-        return wt::deviceOpen() && wt::bytesPlayed() > 0 ? 0 : 1;
-    }
-    void service() override {
-        fired = true;
-        TlCrt::testing::pressKey(SDL_SCANCODE_X);
-    }
-    bool fired = false;
-};
+using sound_test::KeyWhenPlaying;
 
 class SpokenNumbers : public ::testing::Test {
   protected:

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/pump/pump_sources.h"
+#include "support/key_when_playing.h"
 #include "platform/waveout/waveout_testing.h"
 #include "read_aloud_fixture.h"
 #include "support/fake_engine.h"
@@ -71,23 +72,7 @@ TEST_F(Spoken, LongRunsOfOneSignClickAfterTheFourth) {
     EXPECT_EQ(std::count(got.begin(), got.end(), "_cinco"), 5);
 }
 
-// Presses a key as soon as the device has taken some of a sound.
-struct KeyWhenPlaying : platform::PumpSource {
-    KeyWhenPlaying() { platform::addPumpSource(this); }
-    ~KeyWhenPlaying() override { platform::removePumpSource(this); }
-    int msUntilDue() override {
-        if (fired) return -1;
-        return platform::waveout_testing::deviceOpen() &&
-                       platform::waveout_testing::bytesPlayed() > 0
-                   ? 0
-                   : 1;
-    }
-    void service() override {
-        fired = true;
-        TlCrt::testing::pressKey(SDL_SCANCODE_X);
-    }
-    bool fired = false;
-};
+using sound_test::KeyWhenPlaying;
 
 TEST_F(Spoken, AKeyEndsTheReadingAndStaysQueued) {
     {
