@@ -16,9 +16,9 @@ struct DataFiles {
 DataFiles dataFilesIn(const std::string& folder);
 
 // Loads everything the front end reads. False when a file is missing or wrong, with the
-// reason in `error`: "Erro na base de dados de português" (rules or exceptions), "Erro no
-// arquivo de abreviaturas", the prosody file's own message, or "Erro na lista de difones".
-// The prosody messages are also shown as the prosody loader shows them.
+// reason in `error` (Windows-1252): "Erro na base de dados de português" (rules or
+// exceptions), "Erro no arquivo de abreviaturas", "Erro na configuração da prosódia" (the
+// prosody loader has shown its own message) or "Erro na lista de difones".
 bool loadFrontEnd(const DataFiles& files, std::string& error);
 
 // One utterance (Windows-1252 text) to MBROLA input lines: "; text" comments, "name ms",
