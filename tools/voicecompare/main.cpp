@@ -13,6 +13,7 @@
 #include "espeak_source.h"
 #include "notation.h"
 #include "ours.h"
+#include "say.h"
 #include "platform/window/codepage.h"
 #include "voice/uttsInic.h"
 
@@ -36,6 +37,10 @@ Options:
   --min-stress P     fail (exit 3) when stress agrees for less than P %
   --min-identical P  fail (exit 3) when phonemes agree for less than P %
 
+voicecompare --lines TEXT [--data DIR] [--dfn FILE]
+  Prints the MBROLA lines of a text (UTF-8) with the voice's data; the diphone list is
+  FILE, or every pair of the voice's phoneme names when none is given.
+
 voicecompare --durations TEXTFILE
   Speaks the text (UTF-8) with espeak-ng pt-br and prints the median duration of each
   of our phonemes, from espeak-ng's phoneme events, in the prosody file's format.
@@ -44,7 +49,7 @@ voicecompare --durations TEXTFILE
 struct Options {
     std::string list = "/usr/share/dict/brazilian";
     std::string data = SONATECA_SOURCE_DIR "/data/voice";
-    std::string cache, durations;
+    std::string cache, durations, lines, dfn;
     double sample = 0, show = 0, kinds = 0, minStress = 0, minIdentical = 0;
 };
 
@@ -57,7 +62,7 @@ bool number(const std::string& text, double& out) {
 bool parse(int argc, char** argv, Options& o) {
     const std::map<std::string, std::string*> texts = {
         {"--list", &o.list}, {"--data", &o.data}, {"--cache", &o.cache},
-        {"--durations", &o.durations}};
+        {"--durations", &o.durations}, {"--lines", &o.lines}, {"--dfn", &o.dfn}};
     const std::map<std::string, double*> numbers = {
         {"--sample", &o.sample}, {"--show", &o.show}, {"--kinds", &o.kinds},
         {"--min-stress", &o.minStress}, {"--min-identical", &o.minIdentical}};
@@ -142,6 +147,7 @@ int main(int argc, char** argv) {
         return argc > 1 && std::strcmp(argv[1], "--help") && std::strcmp(argv[1], "-h") ? 2 : 0;
     }
     if (!o.durations.empty()) return voicecompare::printDurations(o.durations, o.data);
+    if (!o.lines.empty()) return voicecompare::printLines(o.lines, o.data, o.dfn);
     uttsInic::freeVoiceRules();
     if (!uttsInic::loadLanguageData(o.data + "/portug.nrl", o.data + "/portug.exc")) {
         std::fprintf(stderr, "voicecompare: cannot read the rules or exceptions in %s\n",
