@@ -13,8 +13,8 @@
 #include "espeak_source.h"
 #include "notation.h"
 #include "ours.h"
-#include "say.h"
 #include "platform/window/codepage.h"
+#include "say.h"
 #include "voice/uttsInic.h"
 
 namespace {
@@ -61,11 +61,13 @@ bool number(const std::string& text, double& out) {
 
 bool parse(int argc, char** argv, Options& o) {
     const std::map<std::string, std::string*> texts = {
-        {"--list", &o.list}, {"--data", &o.data}, {"--cache", &o.cache},
+        {"--list", &o.list},           {"--data", &o.data},   {"--cache", &o.cache},
         {"--durations", &o.durations}, {"--lines", &o.lines}, {"--dfn", &o.dfn}};
-    const std::map<std::string, double*> numbers = {
-        {"--sample", &o.sample}, {"--show", &o.show}, {"--kinds", &o.kinds},
-        {"--min-stress", &o.minStress}, {"--min-identical", &o.minIdentical}};
+    const std::map<std::string, double*> numbers = {{"--sample", &o.sample},
+                                                    {"--show", &o.show},
+                                                    {"--kinds", &o.kinds},
+                                                    {"--min-stress", &o.minStress},
+                                                    {"--min-identical", &o.minIdentical}};
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string a = argv[i], v = argv[i + 1];
         if (auto t = texts.find(a); t != texts.end())
@@ -97,8 +99,7 @@ struct Figures {
     std::map<std::pair<std::string, std::string>, std::size_t> kinds;
 };
 
-void compareWord(const Options& o, const std::string& word, const std::string& names,
-                 Figures& f) {
+void compareWord(const Options& o, const std::string& word, const std::string& names, Figures& f) {
     using namespace phoncheck;
     Phones ours = voicecompare::toNotation(voicecompare::transcribe(platform::utf8ToCp1252(word)));
     Phones theirs = fromEspeak(names);
@@ -126,9 +127,11 @@ void compareWord(const Options& o, const std::string& word, const std::string& n
 void report(const Options& o, const Figures& f) {
     const std::size_t n = f.words;
     std::printf("words: %zu\n", n);
-    std::printf("stress on the same vowel:        %7zu  %6.2f %%\n", f.stress, percent(f.stress, n));
+    std::printf("stress on the same vowel:        %7zu  %6.2f %%\n", f.stress,
+                percent(f.stress, n));
     std::printf("identical phonemes:              %7zu  %6.2f %%\n", f.same, percent(f.same, n));
-    std::printf("identical phonemes, strict e/o:  %7zu  %6.2f %%\n", f.strict, percent(f.strict, n));
+    std::printf("identical phonemes, strict e/o:  %7zu  %6.2f %%\n", f.strict,
+                percent(f.strict, n));
     std::printf("identical phonemes and stress:   %7zu  %6.2f %%\n", f.both, percent(f.both, n));
     std::vector<std::pair<std::size_t, std::pair<std::string, std::string>>> sorted;
     for (const auto& [k, c] : f.kinds) sorted.emplace_back(c, k);
