@@ -156,6 +156,8 @@ TEST_F(Prosody, LongWordsAreShortenedBeforeTheStress) {
     EXPECT_EQ(first("abcdefghi"), (Lines{";abcdefghi", "a 108", "a 174", "a 174", ""}));
     EXPECT_EQ(first("abcdefghijkl"), (Lines{";abcdefghijkl", "a 108", "a 174", "a 174", ""}));
     EXPECT_EQ(first("abcdefghijklm"), (Lines{";abcdefghijklm", "a 96", "a 174", "a 174", ""}));
+    // A marker alone marks the next phoneme; it writes no line.
+    EXPECT_EQ(buildMbrolaLines({";000|ab", ">", "a", ""}, 1, 1), (Lines{";ab", "a 174", ""}));
     // "¨" ends the stretch of the stressed phoneme.
     EXPECT_EQ(buildMbrolaLines({";000|aaa",
                                 ">\xA8"
