@@ -47,6 +47,10 @@ TEST_F(Prosody, LoadsSectionsInAnyOrder) {
     EXPECT_EQ(basePitch(), 200);
     EXPECT_EQ(pitchLevel(6), 100);
     EXPECT_EQ(patternCount(), 4);
+    // Without HERTZ the base pitch is 230; the levels stay as the last TABHERTZ set them.
+    ASSERT_TRUE(load(std::string(durations) + keys + "[PROSÓDIA]\n|XX|=555\n"));
+    EXPECT_EQ(basePitch(), 230);
+    EXPECT_EQ(pitchLevel(6), 100);
 }
 
 TEST_F(Prosody, EachFaultHasItsMessage) {
