@@ -15,6 +15,7 @@
 #include "ours.h"
 #include "platform/window/codepage.h"
 #include "say.h"
+#include "synth/tlinter.h"
 #include "voice/uttsInic.h"
 
 namespace {
@@ -36,6 +37,8 @@ Options:
   --kinds N          print the N most frequent kinds of disagreement
   --min-stress P     fail (exit 3) when stress agrees for less than P %
   --min-identical P  fail (exit 3) when phonemes agree for less than P %
+  --builtin 1        compare with the built-in voice's rules (data/regras.rgr and
+                     data/portug.exc) instead of espeak-ng: the two voices should agree
 
 voicecompare --lines TEXT [--data DIR] [--dfn FILE]
   Prints the MBROLA lines of a text (UTF-8) with the voice's data; the diphone list is
@@ -50,7 +53,7 @@ struct Options {
     std::string list = "/usr/share/dict/brazilian";
     std::string data = SONATECA_SOURCE_DIR "/data/voice";
     std::string cache, durations, lines, dfn;
-    double sample = 0, show = 0, kinds = 0, minStress = 0, minIdentical = 0;
+    double sample = 0, show = 0, kinds = 0, minStress = 0, minIdentical = 0, builtin = 0;
 };
 
 bool number(const std::string& text, double& out) {
@@ -67,7 +70,8 @@ bool parse(int argc, char** argv, Options& o) {
                                                     {"--show", &o.show},
                                                     {"--kinds", &o.kinds},
                                                     {"--min-stress", &o.minStress},
-                                                    {"--min-identical", &o.minIdentical}};
+                                                    {"--min-identical", &o.minIdentical},
+                                                    {"--builtin", &o.builtin}};
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string a = argv[i], v = argv[i + 1];
         if (auto t = texts.find(a); t != texts.end())
@@ -102,7 +106,8 @@ struct Figures {
 void compareWord(const Options& o, const std::string& word, const std::string& names, Figures& f) {
     using namespace phoncheck;
     Phones ours = voicecompare::toNotation(voicecompare::transcribe(platform::utf8ToCp1252(word)));
-    Phones theirs = fromEspeak(names);
+    Phones theirs = o.builtin > 0 ? fromOurs(tlinter::translateText(platform::utf8ToCp1252(word)))
+                                  : fromEspeak(names);
     normaliseShared(ours);
     normaliseShared(theirs);
     const bool strictSame = sameSounds(ours, theirs);
@@ -158,8 +163,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     const std::vector<std::string> words = readWords(o);
-    std::vector<std::string> names;
-    if (words.empty() || !phoncheck::espeakPhonemes(words, o.cache, names)) {
+    std::vector<std::string> names(words.size());
+    if (o.builtin > 0 && !(tlinter::loadRules(SONATECA_SOURCE_DIR "/data/regras.rgr") &&
+                           tlinter::loadExceptions(SONATECA_SOURCE_DIR "/data/portug.exc"))) {
+        std::fprintf(stderr, "voicecompare: the built-in voice's rules did not load\n");
+        return 1;
+    }
+    if (words.empty() || (o.builtin == 0 && !phoncheck::espeakPhonemes(words, o.cache, names))) {
         std::fprintf(stderr, "voicecompare: no words, or espeak-ng pt-br unavailable\n");
         return 1;
     }
