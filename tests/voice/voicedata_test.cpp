@@ -166,4 +166,38 @@ TEST_F(VoiceData, StatementsFallYesNoQuestionsRiseQuestionWordsFall) {
     EXPECT_GT(beforeComma, stressed);
 }
 
+TEST_F(VoiceData, AnyBytesGiveWellFormedLines) {
+    ASSERT_TRUE(loaded) << error;
+    const std::vector<std::string> names = inventory();
+    const std::set<std::string> known(names.begin(), names.end());
+    unsigned seed = 12345;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0xFF; };
+    std::vector<std::string> texts = {"",
+                                      " ",
+                                      "?!",
+                                      "...",
+                                      "-",
+                                      "0",
+                                      "\xA8",
+                                      "1.000.000,5%",
+                                      std::string(5000, 'a'),
+                                      std::string(40, '9')};
+    for (int i = 0; i < 1500; ++i) {
+        std::string t(next() % 60, ' ');
+        for (char& c : t) c = static_cast<char>(next());
+        texts.push_back(t);
+    }
+    for (const auto& text : texts) {
+        for (const auto& line : uttsFront::textToMbrolaLines(text)) {
+            if (line.empty() || line[0] == ';') continue;
+            std::istringstream f(line);
+            std::string name;
+            int ms = -1;
+            f >> name >> ms;
+            EXPECT_TRUE(known.count(name)) << line;
+            EXPECT_GE(ms, 0) << line;
+        }
+    }
+}
+
 }  // namespace
