@@ -1,10 +1,13 @@
 // Start-up, the menu loop and the end of the program.
 #include "launcher/sonateca.h"
 
+#include <iostream>
+
 #include "console/tlcrt.h"
 #include "launcher/cdplayer.h"
 #include "launcher/media.h"
 #include "platform/files/files.h"
+#include "platform/waveout/audio_device.h"
 #include "speech/tlwin.h"
 
 namespace SonaTeca {
@@ -28,6 +31,16 @@ uint8_t upperCaseKey(uint8_t key) {
     return key >= 'a' && key <= 'z' ? static_cast<uint8_t>(key - 0x20) : key;
 }
 
+// Without a sound device the program still runs, and the written warning is all a user with
+// some sight (or a braille display reading standard error) can get.
+void warnIfNoSound() {
+    const std::string problem = platform::soundDeviceProblem();
+    if (problem.empty()) return;
+    TlCrt::writeLn("Aviso: nenhum dispositivo de som; o Sonateca continua sem som.");
+    std::cerr << "sonateca: aviso: nenhum dispositivo de som (" << problem
+              << "); o programa continua sem som" << std::endl;
+}
+
 void startUp(int argc, char** argv) {
     // The window does not exist yet: it is made 12 rows high, and Alt, F10 and Ctrl+Break
     // reach the menu as keys.
@@ -35,8 +48,11 @@ void startUp(int argc, char** argv) {
     TlCrt::screenRows = 12;
     TlCrt::clearScreen();
     TlCrt::setBackColor(1);
-    TlCrt::writeLn("S O N A T E C A  -  Acionador Multim\xED" "dia");
+    TlCrt::writeLn(
+        "S O N A T E C A  -  Acionador Multim\xED"
+        "dia");
     TlCrt::setBackColor(0);
+    warnIfNoSound();
     tlwin::startSpeech(0, tlwin::readIniSetting("SONATECA", "DIRSONATECA"));
     if (argc > 1) {
         currentFile = quoteIfSpaced(platform::files::programPath(argv[1]));
@@ -52,9 +68,15 @@ void startUp(int argc, char** argv) {
 }
 
 void showHelp() {
-    TlCrt::writeLn("As op\xE7\xF5" "es s\xE3o: ");
+    TlCrt::writeLn(
+        "As op\xE7\xF5"
+        "es s\xE3o: ");
     tlwin::playMessage("KTASOPC");
     for (const char* line : kHelpLines) TlCrt::writeLn(line);
+    // The second keys, as TELUVA.INI has them: desktops take Ctrl+Alt+F9, F11 and F12.
+    TlCrt::writeLn("    " + TlCrt::reviewKeyName() + " - Revis\xE3o de tela (ao digitar)");
+    TlCrt::writeLn("    " + TlCrt::brailleNextKeyName() + " / " + TlCrt::brailleOffKeyName() +
+                   " - Liga / desliga o braille");
     tlwin::playMessage("KTAJUDA");
 }
 
