@@ -32,8 +32,6 @@ const OptionList kDefaults = {
     {"title", "Sonateca"},
     // Closing a video window must not end the player under the program.
     {"input-builtin-bindings", "no"},
-    // A video is shown once the file is loaded, in a window of the program's own (attachVideo).
-    {"vid", "no"},
 };
 
 // A player fell back to no sound output without being asked to (no sound device, or the sound
@@ -82,7 +80,6 @@ void MpvPlayer::attachVideo() {
             int64_t wid = static_cast<int64_t>(videoWindow_);
             mpv_set_property(handle_, "wid", MPV_FORMAT_INT64, &wid);
         }
-        mpv_set_property_string(handle_, "vid", "auto");
         return;
     }
 }
@@ -97,14 +94,19 @@ uint32_t MpvPlayer::open(const std::string& url, const OptionList& extra) {
     const bool noVideo = asksFor(extra, "vo", "null") || asksFor(mediaOptions(), "vo", "null") ||
                          asksFor(extra, "video", "no");
     if (mpv_initialize(handle_) < 0) return MCIERR_HARDWARE;
+    // Between opening the file and choosing its tracks: the video gets its window there.
+    if (!noVideo) mpv_hook_add(handle_, 0, "on_preloaded", 0);
     const char* command[] = {"loadfile", url.c_str(), nullptr};
     if (mpv_command(handle_, command) < 0) return MCIERR_INVALID_FILE;
     auto deadline =
         std::chrono::steady_clock::now() + std::chrono::duration<double>(kLoadTimeoutSeconds);
     while (std::chrono::steady_clock::now() < deadline) {
         mpv_event* event = mpv_wait_event(handle_, 0.5);
+        if (event->event_id == MPV_EVENT_HOOK) {
+            attachVideo();
+            mpv_hook_continue(handle_, static_cast<mpv_event_hook*>(event->data)->id);
+        }
         if (event->event_id == MPV_EVENT_FILE_LOADED) {
-            if (!noVideo) attachVideo();
             noticeSilence();
             return 0;
         }

@@ -61,9 +61,10 @@ uint64_t createVideoWindow(std::string_view caption, int width, int height) {
     refuseFocus(video);
     g.videoWindows.push_back(SDL_GetWindowID(video));
     SDL_ShowWindow(video);
-    // A window manager that gave it the focus all the same gives it back to the console.
-    if (!g.windows.empty() && g.windows.front()->sdl != nullptr)
-        SDL_RaiseWindow(g.windows.front()->sdl);
+    // Should a window manager give it the focus all the same, the console takes it back (without
+    // being raised over the video).
+    if (!g.windows.empty() && g.windows.front()->sdl != nullptr && g.windows.front()->shown)
+        SDL_SetWindowInputFocus(g.windows.front()->sdl);
     return id;
 }
 
