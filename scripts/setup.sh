@@ -73,7 +73,7 @@ build() {
     cmake --build "$BUILD" -j"$(nproc)" --target "${targets[@]}" >>"$log" 2>&1 &
     local pid=$! percent=""
     while kill -0 "$pid" 2>/dev/null; do
-        percent="$(grep -o '^\[ *[0-9]*%\]' "$log" | tail -1 | tr -dc '0-9')"
+        percent="$(grep -o '^\[ *[0-9]*%\]' "$log" | tail -1 | tr -dc '0-9' || true)"
         printf '\rBuilding Sonateca... %s%%   ' "${percent:-0}" >&2
         sleep 0.5
     done
