@@ -67,16 +67,25 @@ void startUp(int argc, char** argv) {
     deviceOpen = false;
 }
 
+// The second keys, as TELUVA.INI has them (desktops take Ctrl+Alt+F9, F11 and F12), on one line:
+// "Ctrl+Shift+F11 / F12" when the two braille keys share their modifiers.
+std::string secondKeysLine() {
+    const std::string next = TlCrt::brailleNextKeyName();
+    std::string off = TlCrt::brailleOffKeyName();
+    const size_t plus = next.rfind('+');
+    if (plus != std::string::npos && off.compare(0, plus + 1, next, 0, plus + 1) == 0)
+        off.erase(0, plus + 1);
+    return "    " + TlCrt::reviewKeyName() + " - Revis\xE3o de tela   " + next + " / " + off +
+           " - Braille sim / n\xE3o";
+}
+
 void showHelp() {
     TlCrt::writeLn(
         "As op\xE7\xF5"
         "es s\xE3o: ");
     tlwin::playMessage("KTASOPC");
     for (const char* line : kHelpLines) TlCrt::writeLn(line);
-    // The second keys, as TELUVA.INI has them: desktops take Ctrl+Alt+F9, F11 and F12.
-    TlCrt::writeLn("    " + TlCrt::reviewKeyName() + " - Revis\xE3o de tela (ao digitar)");
-    TlCrt::writeLn("    " + TlCrt::brailleNextKeyName() + " / " + TlCrt::brailleOffKeyName() +
-                   " - Liga / desliga o braille");
+    TlCrt::writeLn(secondKeysLine());
     tlwin::playMessage("KTAJUDA");
 }
 

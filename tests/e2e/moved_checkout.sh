@@ -47,8 +47,10 @@ for _ in $(seq 9000); do  # the build may take minutes on a busy machine
 done
 [[ -n "$greeted" ]] || fail "no greeting: $(tail -20 "$work/run.err")"
 grep -q "moved" "$work/run.err" || fail "run.sh did not say the checkout moved"
-# The build spoke in one progress line, not in pages of compiler output.
-(($(wc -l <"$work/run.err") <= 5)) || fail "run.sh printed $(wc -l <"$work/run.err") lines"
+# The build spoke in one progress line, not in pages of compiler output (SDL's disk driver adds
+# its own two lines).
+lines=$(grep -vc '^CRITICAL' "$work/run.err" || true)
+((lines <= 4)) || fail "run.sh printed $lines lines: $(grep -v '^CRITICAL' "$work/run.err")"
 ! grep -q "$SRC" "$TELUVA_WINDIR/TELUVA.INI" || fail "the configuration names the old folder"
 focus_window --class sonateca >/dev/null
 xdotool key f

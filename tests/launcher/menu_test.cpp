@@ -26,10 +26,10 @@ TEST_F(Program, GreetsAsksEchoesHelpsAndSaysGoodbye) {
         "    C - Acionar CD-Player",
         "    T - Toca arquivo atual",
         "    F - Fim do Sonateca",
-        "    Ctrl+Shift+F9 - Revis\xE3o de tela (ao digitar)",
-        "    Ctrl+Shift+F11 / Ctrl+Shift+F12 - Liga / desliga o braille",
+        "    Ctrl+Shift+F9 - Revis\xE3o de tela   Ctrl+Shift+F11 / F12 - Braille sim / n\xE3o",
         "",
         "Sonateca - qual a op\xE7\xE3o ? F",
+        "",
     };
     EXPECT_EQ(screen.rows, expected);
     // The window starts with the program's file name as its caption.

@@ -35,8 +35,8 @@ int main(int argc, char** argv) {
             "es s\xE3o: ");
         for (const char* line : {"    A - Toca um arquivo Multi-Midia", "    C - Acionar CD-Player",
                                  "    T - Toca arquivo atual", "    F - Fim do Sonateca",
-                                 "    Ctrl+Shift+F9 - Revis\xE3o de tela (ao digitar)",
-                                 "    Ctrl+Shift+F11 / Ctrl+Shift+F12 - Liga / desliga o braille"})
+                                 "    Ctrl+Shift+F9 - Revis\xE3o de tela   Ctrl+Shift+F11 / F12 - "
+                                 "Braille sim / n\xE3o"})
             TlCrt::writeLn(line);
         prompt();
     }
