@@ -96,8 +96,21 @@ default_config() {
     dir="$(windows_folder)"
     [[ -f "$ini" ]] || return 0
     mkdir -p "$dir"
-    # Never overwrite a configuration the user already has.
-    ls "$dir" 2>/dev/null | grep -qix 'teluva.ini' || cp "$ini" "$dir/TELUVA.INI"
+    # Never overwrite a configuration the user already has; but say so when it names folders
+    # that are gone (a configuration made by an older build of a checkout that moved).
+    local have
+    have="$(ls "$dir" 2>/dev/null | grep -ix 'teluva.ini' | head -1 || true)"
+    if [[ -z "$have" ]]; then
+        cp "$ini" "$dir/TELUVA.INI"
+        return 0
+    fi
+    local key value
+    while IFS='=' read -r key value; do
+        value="${value%$'\r'}"
+        [[ "$value" == /* && ! -e "$value" ]] || continue
+        echo "Warning: $dir/$have: $key=$value does not exist." >&2
+        echo "  Rename that file (the default beside the program is used then) or correct it." >&2
+    done < <(grep -iE '^(DIRLETRAS|DIRDIFONES|DIRSONATECA|PGMTELUVA)=' "$dir/$have" || true)
 }
 
 setup() {
