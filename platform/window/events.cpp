@@ -62,6 +62,10 @@ void translateEvent(const SDL_Event& e) {
     switch (e.type) {
         case SDL_WINDOWEVENT: {
             Window w = byId(e.window.windowID);
+            // A video's window closed from its frame goes out of sight; the sound plays on and
+            // the player's keys stay as they were.
+            if (!w && e.window.event == SDL_WINDOWEVENT_CLOSE && isVideoWindow(e.window.windowID))
+                SDL_HideWindow(SDL_GetWindowFromID(e.window.windowID));
             if (!w) return;
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
