@@ -2,7 +2,8 @@
 # On a desktop as users have it: openbox manages the windows and the standard Brazilian keymap
 # keeps Ctrl+Alt+F1..F12 for the server. The second review key (Ctrl+Shift+F9) still reaches the
 # input field and runs the screen review; a video plays in a window that does not take the
-# keyboard, and Esc still stops it and ends the program.
+# keyboard, and Esc still stops it and ends the program. The braille keys' second keys reach it
+# too.
 set -euo pipefail
 BIN="${SONATECA_BINARY_DIR:?}"
 source "$(dirname "$0")/common.bash"
@@ -55,12 +56,21 @@ ended() {
     [[ $code -eq 0 ]] || fail "exit code $code"
 }
 
-# 1. The field "Texto: ", then abc. Ctrl+Shift+F9 enters the review at the cursor; Home and Right
+# 1. The field "Texto: ", then abc (the a in braille). Ctrl+Shift+F9 enters the review at the cursor; Home and Right
 # spell the first cell of the row, the "T" of the prompt (in the field they would say "a").
 (cd "$work" && exec "$BIN/tests/e2e/review_e2e" field "$work/result") &
 prog=$!
 win="$(focus_window --name review_e2e)"
-for k in a b c; do
+# The braille keyboard on with Ctrl+Shift+F11: F alone is dot 1, the letter a; Ctrl+Shift+F12
+# turns it off again, and b and c are typed as they are.
+xdotool key ctrl+shift+F11
+sleep 0.8
+xdotool key f
+echoed() { [[ "$(heard)" == *a ]]; }
+wait_for echoed || fail "braille f did not give a: '$(heard)'"
+xdotool key ctrl+shift+F12
+sleep 0.5
+for k in b c; do
     xdotool key "$k"
     echoed() { [[ "$(heard)" == *"$k" ]]; }
     wait_for echoed || fail "echo of $k: '$(heard)'"
