@@ -52,7 +52,6 @@ void startUp(int argc, char** argv) {
         "S O N A T E C A  -  Acionador Multim\xED"
         "dia");
     TlCrt::setBackColor(0);
-    warnIfNoSound();
     tlwin::startSpeech(0, tlwin::readIniSetting("SONATECA", "DIRSONATECA"));
     if (argc > 1) {
         currentFile = quoteIfSpaced(platform::files::programPath(argv[1]));
@@ -64,6 +63,8 @@ void startUp(int argc, char** argv) {
         TlCrt::setWindowTitle("Sonateca");
         tlwin::playMessage("KTNICIAL");
     }
+    // After the greeting: a device it opened proves itself at no cost.
+    warnIfNoSound();
     deviceOpen = false;
 }
 
