@@ -18,8 +18,8 @@
 namespace platform::sapi5 {
 namespace {
 
-constexpr int kOpenMs = 5000;     // connecting may start the user's server first
-constexpr int kCommandMs = 3000;  // any other call
+constexpr int kOpenMs = 10000;  // connecting may start the user's server first
+constexpr int kCommandMs = 10000;  // any other call (the voice list of a busy server is slow)
 
 class SpdVoice;
 

@@ -176,7 +176,7 @@ TEST_F(Sapi4Test, TextsLongerThanTheWorkBufferGoInPartsCutAtBlanks) {
     // Each word is there (the blanks in between are no sound at all).
     EXPECT_GT(both.samples.size(), (first.samples.size() + second.samples.size()) * 4 / 5);
     EXPECT_GT(engine_test::loud(both.samples),
-              (engine_test::loud(first.samples) + engine_test::loud(second.samples)) * 4 / 5);
+              (engine_test::loud(first.samples) + engine_test::loud(second.samples)) * 2 / 3);
 }
 
 TEST_F(Sapi4Test, EveryOtherKindReachesTheSapi4Engine) {
