@@ -49,7 +49,7 @@ void listVoices() {
 }
 
 void startOnce() {
-    const int rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 50, nullptr, 0);
+    const int rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 20, nullptr, 0);
     if (rate <= 0) return;
     state.rate = rate;
     espeak_SetSynthCallback(collect);

@@ -71,6 +71,9 @@ class SpVoice {
     virtual int32_t setAudioOutputStream(FileStream* stream) = 0;
     // A Windows-1252 text.
     virtual int32_t Speak(const std::string& text, uint32_t flags) = 0;
+    // How many texts the server has begun to speak (its StartStream events), as far as the
+    // program's thread has seen.
+    virtual int streamsStarted() const = 0;
 };
 // Null when no server answers in time.
 std::unique_ptr<SpVoice> createVoice(VoiceClass voiceClass);

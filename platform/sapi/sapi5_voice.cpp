@@ -47,6 +47,7 @@ class SpdVoice final : public SpVoice, public CompleteEvent {
     }
     int32_t Speak(const std::string& text, uint32_t flags) override;
     uint32_t wait(uint32_t milliseconds) override;
+    int streamsStarted() const override { return started_; }
 
     // Library thread.
     void heard(size_t messageId, SPDNotificationType type);
@@ -66,6 +67,7 @@ class SpdVoice final : public SpVoice, public CompleteEvent {
     bool gone_ = false;
     NoticeQueue notices_;
     int speaking_ = 0;  // messages said and not yet ended or cancelled
+    int started_ = 0;
     VoiceToken voice_;
     int32_t rate_ = 0;
     FileStreamOutput* file_ = nullptr;
@@ -159,6 +161,7 @@ void SpdVoice::lose() {
 }
 
 void SpdVoice::heard(size_t, SPDNotificationType type) {
+    if (type == SPD_EVENT_BEGIN) notices_.post([this] { ++started_; });
     if (type != SPD_EVENT_END && type != SPD_EVENT_CANCEL) return;
     notices_.post([this] {
         if (speaking_ > 0) --speaking_;
