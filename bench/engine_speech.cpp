@@ -115,7 +115,8 @@ void BM_Sapi4TextToFirstSample(benchmark::State& state) {
         const auto t1 = Clock::now();
         state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
         // The engine's share: until the first samples are queued on the device.
-        state.counters["queued_ms"] = std::chrono::duration<double, std::milli>(queued - t0).count();
+        state.counters["queued_ms"] =
+            std::chrono::duration<double, std::milli>(queued - t0).count();
         tlsapi::engineStop();
         pumpUntil([] { return !tlsapi::engineBusy(false); });
     }
@@ -168,8 +169,7 @@ bool serverUp() {
 
 void BM_Sapi5TextToServerBegin(benchmark::State& state) {
     sapi5unit::Sapi5State unit;
-    if (!serverUp() ||
-        !sapi5unit::start(unit, platform::sapi5::VoiceClass::Sapi5, 1, 0, "")) {
+    if (!serverUp() || !sapi5unit::start(unit, platform::sapi5::VoiceClass::Sapi5, 1, 0, "")) {
         state.SkipWithError("no private speech-dispatcher");
         return;
     }
@@ -178,7 +178,8 @@ void BM_Sapi5TextToServerBegin(benchmark::State& state) {
         const int before = unit.voice->streamsStarted();
         const auto t0 = Clock::now();
         sapi5unit::speak(unit, kSentence);
-        while (unit.voice->streamsStarted() == before && Clock::now() - t0 < std::chrono::seconds(10))
+        while (unit.voice->streamsStarted() == before &&
+               Clock::now() - t0 < std::chrono::seconds(10))
             unit.completeEvent->wait(1);
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
         sapi5unit::stop(unit);
@@ -214,12 +215,12 @@ void BM_Sapi5KeyToCancel(benchmark::State& state) {
     endEngine();
 }
 
-#define ENGINE_BENCH(name, reps)     \
-    BENCHMARK(name)                  \
-        ->UseManualTime()            \
+#define ENGINE_BENCH(name, reps)        \
+    BENCHMARK(name)                     \
+        ->UseManualTime()               \
         ->Unit(benchmark::kMillisecond) \
-        ->Iterations(1)              \
-        ->Repetitions(reps)          \
+        ->Iterations(1)                 \
+        ->Repetitions(reps)             \
         ->ReportAggregatesOnly(true)
 
 ENGINE_BENCH(BM_Sapi4TextToFirstSample, 20);

@@ -1,6 +1,5 @@
-#include "engines/bridge.h"
-
 #include "engines/TLSAPI54.h"
+#include "engines/bridge.h"
 #include "engines/tlSapi5.h"
 #include "engines/tlsapi4.h"
 

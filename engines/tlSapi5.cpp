@@ -10,10 +10,18 @@ sapi5unit::Sapi5State state;
 bool sapi5Start(int32_t voice, int32_t rate, const std::string& outputFile) {
     return sapi5unit::start(state, platform::sapi5::VoiceClass::Sapi5, voice, rate, outputFile);
 }
-void sapi5Speak(const std::string& text) { sapi5unit::speak(state, text); }
-bool sapi5Busy() { return sapi5unit::busy(state); }
-void sapi5Stop() { sapi5unit::stop(state); }
-void sapi5End() { sapi5unit::end(state); }
+void sapi5Speak(const std::string& text) {
+    sapi5unit::speak(state, text);
+}
+bool sapi5Busy() {
+    return sapi5unit::busy(state);
+}
+void sapi5Stop() {
+    sapi5unit::stop(state);
+}
+void sapi5End() {
+    sapi5unit::end(state);
+}
 
 const tlsapi::EngineBridge* sapi5Bridge() {
     // The pitch is not used by this engine, nor the choice of what busy asks.

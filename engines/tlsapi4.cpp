@@ -54,7 +54,9 @@ struct Sapi4State {
     int textsSent = 0;
 };
 Sapi4State state;
-Sapi4State& current() { return state; }
+Sapi4State& current() {
+    return state;
+}
 
 int32_t TTSNotifySink::AudioStart(uint64_t) {
     current().audioActive = true;
@@ -118,7 +120,9 @@ bool selectMode(int32_t voice) {
            state.engine != nullptr;
 }
 
-bool isTrimmed(char c) { return static_cast<unsigned char>(c) <= ' '; }
+bool isTrimmed(char c) {
+    return static_cast<unsigned char>(c) <= ' ';
+}
 
 std::string trimmed(const std::string& text) {
     size_t from = 0, to = text.size();
@@ -221,9 +225,13 @@ const tlsapi::EngineBridge* sapi4Bridge() {
 
 namespace testing {
 
-std::string selectedModeName() { return state.modeInfo ? state.modeInfo->modeName : ""; }
+std::string selectedModeName() {
+    return state.modeInfo ? state.modeInfo->modeName : "";
+}
 
-int textsSent() { return state.textsSent; }
+int textsSent() {
+    return state.textsSent;
+}
 
 std::vector<std::string> textParts(const std::string& text, size_t limit) {
     std::vector<std::string> parts;

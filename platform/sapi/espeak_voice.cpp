@@ -64,7 +64,9 @@ bool start() {
     return state.started;
 }
 
-int sampleRate() { return state.rate; }
+int sampleRate() {
+    return state.rate;
+}
 
 const std::vector<VoiceInfo>& voices() {
     start();

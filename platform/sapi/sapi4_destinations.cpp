@@ -131,7 +131,9 @@ std::shared_ptr<AudioDestination> createDeviceDestination() {
     return std::make_shared<DeviceOutput>();
 }
 
-std::shared_ptr<AudioFile> createFileDestination() { return std::make_shared<FileOutput>(); }
+std::shared_ptr<AudioFile> createFileDestination() {
+    return std::make_shared<FileOutput>();
+}
 
 SampleOutput* outputOf(AudioDestination* destination) {
     return dynamic_cast<SampleOutput*>(destination);

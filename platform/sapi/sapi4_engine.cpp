@@ -111,7 +111,9 @@ int32_t EspeakCentral::Register(std::shared_ptr<NotifySink> sink, uint32_t& key)
     return kOk;
 }
 
-int32_t EspeakCentral::UnRegister(uint32_t key) { return sinks_.erase(key) ? kOk : kInvalidArg; }
+int32_t EspeakCentral::UnRegister(uint32_t key) {
+    return sinks_.erase(key) ? kOk : kInvalidArg;
+}
 
 int32_t EspeakCentral::TextData(uint32_t characterSet, uint32_t, const char* data, size_t size,
                                 std::shared_ptr<BufNotifySink> sink) {

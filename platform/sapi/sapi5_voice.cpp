@@ -18,7 +18,7 @@
 namespace platform::sapi5 {
 namespace {
 
-constexpr int kOpenMs = 10000;  // connecting may start the user's server first
+constexpr int kOpenMs = 10000;     // connecting may start the user's server first
 constexpr int kCommandMs = 10000;  // any other call (the voice list of a busy server is slow)
 
 class SpdVoice;
@@ -173,7 +173,8 @@ int32_t SpdVoice::GetVoices(std::vector<VoiceToken>& tokens) {
     if (!call([got](SPDConnection* c) {
             SPDVoice** list = spd_list_synthesis_voices(c);
             for (SPDVoice** v = list; v != nullptr && *v != nullptr; ++v)
-                got->push_back({(*v)->name ? (*v)->name : "", (*v)->language ? (*v)->language : ""});
+                got->push_back(
+                    {(*v)->name ? (*v)->name : "", (*v)->language ? (*v)->language : ""});
             free_spd_voices(list);
         }))
         return kFail;

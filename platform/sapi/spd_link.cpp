@@ -12,8 +12,10 @@ SpdLink::~SpdLink() {
         shared_->quit = true;
     }
     shared_->cv.notify_all();
-    if (stuck_) thread_.detach();
-    else thread_.join();
+    if (stuck_)
+        thread_.detach();
+    else
+        thread_.join();
 }
 
 void SpdLink::loop(std::shared_ptr<Shared> shared) {

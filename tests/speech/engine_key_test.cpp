@@ -1,9 +1,8 @@
 // A key pressed while an external engine speaks: the next busy test stops the engine, and the
 // key stays queued for whoever reads next. On the real engines: espeak-ng in the program (its
 // sound on the wave device), and a private speech-dispatcher server.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <string>
 
@@ -22,7 +21,8 @@ namespace {
 
 std::string longText() {
     std::string t;
-    for (int i = 0; i < 40; ++i) t += "Uma frase longa que o motor de fala ainda diz quando a tecla vem. ";
+    for (int i = 0; i < 40; ++i)
+        t += "Uma frase longa que o motor de fala ainda diz quando a tecla vem. ";
     return t;
 }
 

@@ -53,7 +53,8 @@ inline WaveFile readWave(const std::string& path) {
     const uint32_t data = le32(b, 40);
     w.valid = le16(b, 20) == 1 && le32(b, 4) == b.size() - 8 && data == b.size() - 44 &&
               le32(b, 28) == w.rate * w.channels * w.bits / 8;
-    for (size_t i = 44; i + 1 < b.size(); i += 2) w.samples.push_back(static_cast<int16_t>(le16(b, i)));
+    for (size_t i = 44; i + 1 < b.size(); i += 2)
+        w.samples.push_back(static_cast<int16_t>(le16(b, i)));
     return w;
 }
 
