@@ -23,6 +23,7 @@
 #include <thread>
 
 #include "bench/bench_support.h"
+#include "bench/program_bench.h"
 #include "console/tlcrt.h"
 #include "engines/sapi5_unit.h"
 #include "engines/tlsapi.h"
@@ -30,6 +31,7 @@
 #include "platform/waveout/waveout_testing.h"
 #include "platform/window/window.h"
 #include "speech/tlwin.h"
+#include "tests/support/engine_wait.h"
 #include "tests/support/speechd_server.h"
 
 namespace {
@@ -51,38 +53,6 @@ void headless() {
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
     setenv("SDL_DISKAUDIODELAY", "46", 1);
-}
-
-void pushKeyFrom(uint32_t windowId) {
-    SDL_Event down{};
-    down.type = SDL_KEYDOWN;
-    down.key.windowID = windowId;
-    down.key.state = SDL_PRESSED;
-    down.key.keysym.scancode = SDL_SCANCODE_X;
-    down.key.keysym.sym = SDLK_x;
-    SDL_PushEvent(&down);
-    SDL_Event text{};
-    text.type = SDL_TEXTINPUT;
-    text.text.windowID = windowId;
-    text.text.text[0] = 'x';
-    SDL_PushEvent(&text);
-}
-
-// Asked by the pumps at every turn.
-struct Watcher : platform::PumpSource {
-    std::function<void()> check;
-    Watcher() { platform::addPumpSource(this); }
-    ~Watcher() override { platform::removePumpSource(this); }
-    int msUntilDue() override { return 0; }
-    void service() override { check(); }
-};
-
-void pumpUntil(const std::function<bool()>& done) {
-    const auto until = Clock::now() + std::chrono::seconds(30);
-    while (!done() && Clock::now() < until) {
-        TlCrt::processMessages();
-        TlCrt::waitMessage();
-    }
 }
 
 void drainKeys() {
@@ -109,16 +79,16 @@ void BM_Sapi4TextToFirstSample(benchmark::State& state) {
     for (auto _ : state) {
         const auto t0 = Clock::now();
         tlsapi::engineSpeak(kSentence);
-        pumpUntil([] { return wt::deviceOpen() && wt::bytesWritten() > 0; });
+        engine_test::pumpUntil([] { return wt::deviceOpen() && wt::bytesWritten() > 0; });
         const auto queued = Clock::now();
-        pumpUntil([] { return wt::deviceOpen() && wt::bytesPlayed() > 0; });
+        engine_test::pumpUntil([] { return wt::deviceOpen() && wt::bytesPlayed() > 0; });
         const auto t1 = Clock::now();
         state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
         // The engine's share: until the first samples are queued on the device.
         state.counters["queued_ms"] =
             std::chrono::duration<double, std::milli>(queued - t0).count();
         tlsapi::engineStop();
-        pumpUntil([] { return !tlsapi::engineBusy(false); });
+        engine_test::pumpUntil([] { return !tlsapi::engineBusy(false); });
     }
     endEngine();
 }
@@ -133,11 +103,11 @@ void BM_Sapi4KeyToSilence(benchmark::State& state) {
     double chunkMs = 0;
     for (auto _ : state) {
         tlsapi::engineSpeak(longText());
-        pumpUntil([] { return wt::deviceOpen() && wt::bytesPlayed() > 0; });
+        engine_test::pumpUntil([] { return wt::deviceOpen() && wt::bytesPlayed() > 0; });
         chunkMs = 1000.0 * wt::chunkFrames() / 22050;
         std::atomic<int64_t> keyAt{0};
         int64_t silentAt = 0;
-        Watcher watcher;
+        program_bench::Watcher watcher;
         watcher.check = [&] {
             if (keyAt != 0 && silentAt == 0 &&
                 (!wt::deviceOpen() || wt::bytesWritten() == wt::bytesPlayed()))
@@ -147,7 +117,7 @@ void BM_Sapi4KeyToSilence(benchmark::State& state) {
         std::thread presser([&] {
             std::this_thread::sleep_for(std::chrono::milliseconds(keyAfterMs));
             keyAt = Clock::now().time_since_epoch().count();
-            pushKeyFrom(windowId);
+            bench::pushKeyFrom(windowId);
         });
         while (tlwin::speechBusy()) TlCrt::waitMessage();
         presser.join();
@@ -202,10 +172,10 @@ void BM_Sapi5KeyToCancel(benchmark::State& state) {
         std::thread presser([&] {
             std::this_thread::sleep_for(std::chrono::milliseconds(keyAfterMs));
             keyAt = Clock::now().time_since_epoch().count();
-            pushKeyFrom(windowId);
+            bench::pushKeyFrom(windowId);
         });
         while (tlwin::speechBusy()) TlCrt::waitMessage();
-        pumpUntil([] { return !tlsapi::engineBusy(false); });
+        engine_test::pumpUntil([] { return !tlsapi::engineBusy(false); });
         const int64_t quietAt = Clock::now().time_since_epoch().count();
         presser.join();
         state.SetIterationTime(
