@@ -144,7 +144,9 @@ int32_t EspeakCentral::AudioReset() {
     unplayed_.clear();
     output_->reset();
     output_->takePlayed();
-    if (audioActive_ && outstanding_ == 0) notifyAudio(false);
+    // The device is given back now, so the program's own next sound (the key's echo) has it.
+    if (audioActive_) notifyAudio(false);
+    else output_->idle();
     return kOk;
 }
 
