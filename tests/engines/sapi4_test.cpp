@@ -12,6 +12,7 @@
 #include "engines/tlsapi4_testing.h"
 #include "engines/tlsapi_testing.h"
 #include "platform/sapi/espeak_voice.h"
+#include "platform/waveout/audio_device.h"
 #include "platform/waveout/waveout_testing.h"
 #include "support/engine_wait.h"
 #include "support/pipe_capture.h"
@@ -144,12 +145,13 @@ TEST_F(Sapi4Test, StopSilencesTheDeviceAtOnce) {
     ASSERT_TRUE(tlsapi4::sapi4Busy(false));
     tlsapi4::sapi4Stop();
     EXPECT_FALSE(tlsapi4::sapi4Busy(false));
-    // Nothing more reaches the device: it has nothing queued, and nothing new comes.
-    const uint64_t written = wt::bytesWritten();
-    EXPECT_EQ(wt::bytesPlayed(), written);
+    // The device is emptied and given back for the program's next sound, and nothing more
+    // comes to it.
+    EXPECT_FALSE(wt::deviceOpen());
+    EXPECT_FALSE(platform::audioDeviceClaimed());
     TlCrt::delay(300);
     EXPECT_FALSE(tlsapi4::sapi4Busy(false));
-    EXPECT_TRUE(!wt::deviceOpen() || wt::bytesWritten() == written);
+    EXPECT_FALSE(wt::deviceOpen());
 
     // The engine is ready for the next text.
     tlsapi4::sapi4Speak("De novo.");
