@@ -18,8 +18,10 @@
 namespace platform::sapi5 {
 namespace {
 
-constexpr int kOpenMs = 10000;     // connecting may start the user's server first
-constexpr int kCommandMs = 10000;  // any other call (the voice list of a busy server is slow)
+// How long the program waits for the server before it takes it for gone.
+constexpr int kOpenMs = 10000;    // connecting may start the user's server first
+constexpr int kListMs = 10000;    // the voice list is long, and slow from a busy server
+constexpr int kCommandMs = 3000;  // anything else
 
 class SpdVoice;
 
@@ -170,13 +172,15 @@ void SpdVoice::heard(size_t, SPDNotificationType type) {
 
 int32_t SpdVoice::GetVoices(std::vector<VoiceToken>& tokens) {
     auto got = std::make_shared<std::vector<VoiceToken>>();
-    if (!call([got](SPDConnection* c) {
-            SPDVoice** list = spd_list_synthesis_voices(c);
-            for (SPDVoice** v = list; v != nullptr && *v != nullptr; ++v)
-                got->push_back(
-                    {(*v)->name ? (*v)->name : "", (*v)->language ? (*v)->language : ""});
-            free_spd_voices(list);
-        }))
+    if (!call(
+            [got](SPDConnection* c) {
+                SPDVoice** list = spd_list_synthesis_voices(c);
+                for (SPDVoice** v = list; v != nullptr && *v != nullptr; ++v)
+                    got->push_back(
+                        {(*v)->name ? (*v)->name : "", (*v)->language ? (*v)->language : ""});
+                free_spd_voices(list);
+            },
+            kListMs))
         return kFail;
     auto rank = [](const VoiceToken& t) {
         std::string l = t.language;

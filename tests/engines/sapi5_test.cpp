@@ -128,6 +128,26 @@ TEST_F(Sapi5Test, AServerThatDiesWhileSpeakingIsNoLongerBusy) {
     EXPECT_LT(msSince(t), 5000);
 }
 
+TEST_F(Sapi5Test, AServerThatStopsAnsweringHoldsNothingForLong) {
+    // Not answering from the start: the start gives up.
+    server_.freeze();
+    auto t = Clock::now();
+    EXPECT_FALSE(tlSapi5::sapi5Start(1, 0, ""));
+    EXPECT_LT(msSince(t), 15000);
+    server_.thaw();
+
+    // Not answering while speaking: the stop gives up, and the voice counts as silent.
+    ASSERT_TRUE(TLSAPI54::sapi54Start(1, 0, ""));
+    TLSAPI54::sapi54Speak(longText());
+    server_.freeze();
+    t = Clock::now();
+    TLSAPI54::sapi54Stop();
+    EXPECT_FALSE(TLSAPI54::sapi54Busy());
+    TLSAPI54::sapi54Speak("Outra.");
+    TLSAPI54::sapi54End();
+    EXPECT_LT(msSince(t), 5000);
+}
+
 TEST_F(Sapi5Test, AFileStreamGetsAValidWaveFile) {
     char pattern[] = "/tmp/sonateca-sapi5-XXXXXX";
     const std::filesystem::path dir = mkdtemp(pattern);

@@ -74,6 +74,9 @@ class PrivateServer {
         return false;
     }
 
+    // The server and its modules stop answering (and go on again).
+    void freeze() { ::kill(-pid_, SIGSTOP); }
+    void thaw() { ::kill(-pid_, SIGCONT); }
     // Ends the server and its modules at once, as a crash would.
     void kill() { end(SIGKILL); }
     void stop() { end(SIGTERM); }
@@ -92,6 +95,7 @@ class PrivateServer {
     }
     void end(int signal) {
         if (pid_ <= 0) return;
+        ::kill(-pid_, SIGCONT);
         ::kill(-pid_, signal);
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
         int status = 0;
