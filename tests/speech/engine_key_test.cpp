@@ -9,6 +9,7 @@
 #include "console/testing.h"
 #include "console/tlcrt.h"
 #include "engines/tlsapi.h"
+#include "engines/tlsapi4_testing.h"
 #include "engines/tlsapi_testing.h"
 #include "platform/waveout/waveout_testing.h"
 #include "speech/tlwin.h"
@@ -64,6 +65,15 @@ TEST_F(EngineKeyTest, Sapi4IsSilencedAtTheKey) {
     namespace wt = platform::waveout_testing;
     EXPECT_EQ(wt::bytesPlayed(), wt::bytesWritten()) << "sound still queued after the key";
     expectKeyKeptAndEngineQuiet();
+
+    // While a key waits, no text is sent at all.
+    const int sent = tlsapi4::testing::textsSent();
+    TlCrt::testing::pressKey(SDL_SCANCODE_X);
+    ASSERT_TRUE(TlCrt::keyPressed());
+    tlsapi::engineSpeak("Nada disto se ouve.");
+    EXPECT_EQ(tlsapi4::testing::textsSent(), sent);
+    EXPECT_FALSE(tlsapi::engineBusy(false));
+    EXPECT_EQ(TlCrt::readKey(), 'x');
 }
 
 TEST_F(EngineKeyTest, Sapi5AndSapi54AreCancelledAtTheKey) {
