@@ -35,9 +35,7 @@ void BM_KeyToEcho(benchmark::State& state) {
     }
     tearDown();
 }
-BENCHMARK(BM_KeyToEcho)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_KeyToEcho)->UseManualTime()->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(20)
     ->ReportAggregatesOnly(true);

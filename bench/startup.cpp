@@ -36,9 +36,7 @@ void BM_StartupToGreeting(benchmark::State& state) {
         benchmark::Counter(fromRunMs, benchmark::Counter::kAvgIterations);
     tearDown();
 }
-BENCHMARK(BM_StartupToGreeting)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_StartupToGreeting)->UseManualTime()->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(15)
     ->ReportAggregatesOnly(true);
