@@ -1,11 +1,9 @@
 // Setting up and shutting down the diphone synthesizer.
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
+#include "platform/files/files.h"
 #include "platform/profile/profile.h"
 #include "synth/tlTradut_state.h"
 #include "synth/tlTradut_testing.h"
@@ -27,23 +25,26 @@ State state;
 namespace {
 
 constexpr size_t kFolderChars = 80;
+// Far more diphones than any set has (a few thousand): an index beyond this is not a real one,
+// and only its first records are read.
+constexpr size_t kMostIndexRecords = 65536;
 
 // Reads a folder key of TRADUTOR straight from the configuration file, and changes into the
 // folder to prove it is there. It then ends with the separator.
 bool enterFolder(const char* key, const char* defaultFolder, std::string& folder) {
     folder = platform::profileString("TRADUTOR", key, defaultFolder, "TELUVA.INI",
                                      kFolderChars + 1);
-    std::error_code ec;
-    fs::current_path(folder, ec);
-    if (ec || folder.empty()) return false;
+    if (!platform::files::setCurrentFolder(folder)) return false;
     if (folder.back() != '/') folder += '/';
     return true;
 }
 
 bool loadIndex() {
-    std::ifstream f(diphoneFolder + diphoneSetName + ".IND", std::ios::binary);
-    if (!f) return false;
-    state.index.assign(std::istreambuf_iterator<char>(f), {});
+    std::string bytes;
+    if (!platform::files::readRegularFile(diphoneFolder + diphoneSetName + ".IND",
+                                          kMostIndexRecords * kRecordSize, bytes))
+        return false;
+    state.index.assign(bytes.begin(), bytes.end());
     state.indexCount = state.index.size() / kRecordSize;
     return true;
 }
@@ -59,7 +60,7 @@ bool openDiphoneSet() {
               enterFolder("DIRDIFONES", TELUVA_DATA_HOME "/som/difones", diphoneFolder) &&
               loadIndex();
     if (ok) {
-        state.dataFile = open((diphoneFolder + diphoneSetName + ".DIF").c_str(), O_RDONLY);
+        state.dataFile = platform::files::openRegularFile(diphoneFolder + diphoneSetName + ".DIF");
         ok = state.dataFile >= 0;
     }
     if (!current.empty()) fs::current_path(current, ec);
