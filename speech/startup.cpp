@@ -1,4 +1,6 @@
 // Bringing speech up from the settings of a speed level, and down again.
+#include <algorithm>
+
 #include "console/tlcrt.h"
 #include "engines/tlsapi.h"
 #include "platform/profile/profile.h"
@@ -21,6 +23,11 @@ namespace {
 
 constexpr int32_t kDefaultLevel = 3;
 constexpr int32_t kEngineKindOwnRate = 4;  // the one kind that takes rates above 10
+// The ranges a level's numbers are kept to: a diphone is at most 65,535 samples long; more
+// than two seconds between words or five seconds at a sign leaves the user waiting for nothing.
+constexpr int32_t kMostDiphoneSamples = 65535;
+constexpr int32_t kMostWordPause = 22050;
+constexpr int32_t kMostSignPause = 5000;
 
 // A number that must parse to its end, else the fall-back.
 int32_t numberOr(const std::string& value, int32_t fallback) {
@@ -46,14 +53,14 @@ VoiceLevel loadLevel(int32_t level) {
     };
     VoiceLevel voice;
     voice.diphoneSet = get("DIFONES").substr(0, 8);
-    voice.cut = iniNumber(get("CORTEFON"));
-    voice.fewest = numberOr(get("SOBRAFON"), 0);
-    voice.wordPause = numberOr(get("INTERPAL"), 0);
+    voice.cut = std::clamp(iniNumber(get("CORTEFON")), 0, kMostDiphoneSamples);
+    voice.fewest = std::clamp(numberOr(get("SOBRAFON"), 0), 0, kMostDiphoneSamples);
+    voice.wordPause = std::clamp(numberOr(get("INTERPAL"), 0), 0, kMostWordPause);
     tlwav::waveCutPeriods = iniSwitch(get("CORTAFALA"));
     tlwav::waveRaiseRate = iniSwitch(get("RAPIDINHO"));
-    periodPause = numberOr(get("PAUSAPONTO"), 250);
-    commaPause = numberOr(get("PAUSAVIRG"), 150);
-    colonPause = numberOr(get("PAUSADOISPONTOS"), 200);
+    periodPause = std::clamp(numberOr(get("PAUSAPONTO"), 250), 0, kMostSignPause);
+    commaPause = std::clamp(numberOr(get("PAUSAVIRG"), 150), 0, kMostSignPause);
+    colonPause = std::clamp(numberOr(get("PAUSADOISPONTOS"), 200), 0, kMostSignPause);
     return voice;
 }
 

@@ -1,5 +1,6 @@
 // speakText on the built-in path, judged by the files and pauses heard; the write operations,
 // the pause and upper-casing.
+#include <chrono>
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -112,6 +113,12 @@ TEST_F(Spoken, PausesGoInStepsOf50AndStopForAKey) {
     EXPECT_EQ(tlwin::testing::pausesTaken(),
               (std::vector<PauseTaken>{{149, 2}, {40, 0}, {-100, 0}, {100, 0}}));
     EXPECT_EQ(TlCrt::readKey(), 'x');
+    // The longest pause a number can ask for ends with the key, not after skipping every step.
+    TlCrt::testing::pressKey(SDL_SCANCODE_Y);
+    const auto before = std::chrono::steady_clock::now();
+    tlwin::pauseUnlessKey(2147483647);
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(5));
+    EXPECT_EQ(TlCrt::readKey(), 'y');
 }
 
 class SpokenByEngine : public Spoken {
