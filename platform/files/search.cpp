@@ -1,5 +1,6 @@
 // Find-first/find-next over one folder: the folder is read when the search starts.
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -60,11 +61,11 @@ struct DiskEntry {
     SearchState::Entry entry;
 };
 
-bool readEntry(const std::string& folder, const std::string& disk, DiskEntry& out) {
-    std::string path = folder == "/" ? "/" + disk : folder + "/" + disk;
+// Looked up relative to the open folder: the system walks no path for each entry.
+bool readEntry(int folderFd, const std::string& disk, DiskEntry& out) {
     struct stat st;
-    bool followed = stat(path.c_str(), &st) == 0;
-    if (!followed && lstat(path.c_str(), &st) != 0) return false;
+    bool followed = fstatat(folderFd, disk.c_str(), &st, 0) == 0;
+    if (!followed && fstatat(folderFd, disk.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
     out.disk = disk;
     out.entry.data.fileAttributes = attributesOf(disk, st, followed);
     out.entry.size = S_ISREG(st.st_mode) ? static_cast<int64_t>(st.st_size) : 0;
@@ -80,7 +81,7 @@ bool readFolder(const std::string& folder, std::vector<DiskEntry>& entries) {
         std::string n = e->d_name;
         if ((n == "." || n == "..") && folder == "/") continue;
         DiskEntry entry;
-        if (readEntry(folder, n, entry)) entries.push_back(std::move(entry));
+        if (readEntry(dirfd(d), n, entry)) entries.push_back(std::move(entry));
     }
     closedir(d);
     std::sort(entries.begin(), entries.end(),
