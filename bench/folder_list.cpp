@@ -37,7 +37,8 @@ void OpenFileList(benchmark::State& st) {
     for (auto _ : st) {
         tlarq::FileList list = tlarq::listFiles(dir + "/", platform::files::faArchive);
         tlarq::sortFiles(list);
-        std::string shortName = platform::files::alternateFileName(list.front()->searchRec.findData);
+        std::string shortName =
+            platform::files::alternateFileName(list.front()->searchRec.findData);
         benchmark::DoNotOptimize(shortName);
         if (static_cast<int>(list.size()) != count) st.SkipWithError("not every name was listed");
     }

@@ -111,8 +111,9 @@ void readSettings() {
     std::string height = setting("VIDEO", "ALTURALETRA", "");
     state.fontWidth = width.empty() ? static_cast<int>(work.width() / 1024.0 * 13)
                                     : fittedSize(lenientInt(width), work.width(), screenColumns, 4);
-    state.fontHeight = height.empty() ? static_cast<int>(work.height() / 734.0 * 28)
-                                      : fittedSize(lenientInt(height), work.height(), screenRows, 8);
+    state.fontHeight = height.empty()
+                           ? static_cast<int>(work.height() / 734.0 * 28)
+                           : fittedSize(lenientInt(height), work.height(), screenRows, 8);
     state.maximize = !firstLetterS(setting("VIDEO", "CANTOTELA", "SIM"));
 
     state.font = platform::createFont(state.fontFace, state.fontHeight, state.fontWidth);

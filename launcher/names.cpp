@@ -22,8 +22,8 @@ std::string quoteIfSpaced(const std::string& name) {
     // A name the device would take for something else goes in quotes: one with a blank, one
     // with a double quote (doubled inside, as the media layer reads it), and a file named like
     // the CD device.
-    const bool plain = trimmed.find_first_of(" \"") == std::string::npos &&
-                       !sameNoCase(trimmed, "cdaudio");
+    const bool plain =
+        trimmed.find_first_of(" \"") == std::string::npos && !sameNoCase(trimmed, "cdaudio");
     if (plain) return trimmed;
     std::string quoted = "\"";
     for (char c : trimmed) quoted += c == '"' ? std::string(2, '"') : std::string(1, c);

@@ -81,7 +81,8 @@ void walkUtf8(const std::string& s, Char onChar, Bad onBad) {
 
 bool isUtf8(const std::string& bytes) {
     bool valid = true;
-    walkUtf8(bytes, [](int) {}, [&](unsigned char) { valid = false; });
+    walkUtf8(
+        bytes, [](int) {}, [&](unsigned char) { valid = false; });
     return valid;
 }
 

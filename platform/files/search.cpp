@@ -15,7 +15,7 @@
 namespace platform::files {
 
 struct FolderNames {
-    std::vector<std::string> names;  // program names, in the folder's order
+    std::vector<std::string> names;   // program names, in the folder's order
     std::vector<std::string> shorts;  // made when first asked
     std::unordered_map<std::string, size_t> index;
 };
@@ -112,7 +112,8 @@ std::string alternateFileName(const FindData& data) {
     if (folder == nullptr) return detail::shortNames({data.fileName}).front();
     if (folder->shorts.empty() && !folder->names.empty()) {
         folder->shorts = detail::shortNames(folder->names);
-        for (size_t i = 0; i < folder->names.size(); ++i) folder->index.emplace(folder->names[i], i);
+        for (size_t i = 0; i < folder->names.size(); ++i)
+            folder->index.emplace(folder->names[i], i);
     }
     auto it = folder->index.find(data.fileName);
     return it != folder->index.end() ? folder->shorts[it->second]

@@ -2,7 +2,6 @@
 
 #include <cdio/cdio.h>
 #include <cdio/logging.h>
-
 #include <sys/stat.h>
 
 #include <filesystem>

@@ -81,12 +81,15 @@ TEST_F(ConsoleTest, NumbersOutOfRangeAreKeptToWhatTheScreenHolds) {
         const char* width;
         const char* height;
         int fontWidth, fontHeight;
-    } cases[] = {{"20000000", "100000000", 12, 61}, {"9", "3000", 9, 61},
-                 {"300", "18", 12, 18},             {"0x7fffffff", "-5", 12, -5}};
+    } cases[] = {{"20000000", "100000000", 12, 61},
+                 {"9", "3000", 9, 61},
+                 {"300", "18", 12, 18},
+                 {"0x7fffffff", "-5", 12, -5}};
     for (const auto& c : cases) {
         TlCrt::testing::reset();
-        writeIni(std::string("[VIDEO]\nFONTE=DejaVu Sans Mono\nCORFUNDO=1000000000000\nCORLETRA=-7\n") +
-                 "LARGURALETRA=" + c.width + "\nALTURALETRA=" + c.height + "\n");
+        writeIni(
+            std::string("[VIDEO]\nFONTE=DejaVu Sans Mono\nCORFUNDO=1000000000000\nCORLETRA=-7\n") +
+            "LARGURALETRA=" + c.width + "\nALTURALETRA=" + c.height + "\n");
         TlCrt::screenRows = 12;
         TlCrt::clearScreen();
         EXPECT_EQ(fontWidthSetting(), c.fontWidth) << c.width;

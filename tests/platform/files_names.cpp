@@ -1,6 +1,6 @@
-#include <chrono>
 #include <unistd.h>
 
+#include <chrono>
 #include <set>
 
 #include "files_fixture.h"
@@ -120,7 +120,8 @@ TEST_F(FilesFolder, FolderTestsAndTheCurrentFolder) {
 // looked up again and again, and ".." back into a real folder looks there again.
 TEST_F(FilesFolder, AVeryLongPathIsConvertedInOnePass) {
     makeFolder("Pasta A\xC3\xA7\xC3\xA3o");
-    for (int i = 0; i < 300; ++i) make("Pasta A\xC3\xA7\xC3\xA3o/faixa " + std::to_string(i) + ".mp3");
+    for (int i = 0; i < 300; ++i)
+        make("Pasta A\xC3\xA7\xC3\xA3o/faixa " + std::to_string(i) + ".mp3");
     std::string name = root + "/Pasta A\xE7\xE3o", disk = root + "/Pasta A\xC3\xA7\xC3\xA3o";
     for (int i = 0; i < 25000; ++i) {
         name += i % 2 ? "/.." : "/n\xE3o";

@@ -1,14 +1,15 @@
 // speakText on the built-in path, judged by the files and pauses heard; the write operations,
 // the pause and upper-casing.
-#include <chrono>
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "platform/pump/pump_sources.h"
-#include "support/key_when_playing.h"
 #include "platform/waveout/waveout_testing.h"
 #include "read_aloud_fixture.h"
 #include "support/fake_engine.h"
+#include "support/key_when_playing.h"
 
 namespace {
 

@@ -203,10 +203,10 @@ TEST_F(Start, DataUnderAnAccentedFolderSpeaksWhateverTheFileEncoding) {
     const fs::path data = root() / "dados-\xC3\xA7\xC3\xA3o";  // as the disk holds it
     fs::create_directories(data / "letras");
     fs::create_directories(data / "msg");
-    fs::create_directory_symlink(SONATECA_BINARY_DIR "/share/teluva/som/difones",
-                                 data / "difones");
+    fs::create_directory_symlink(SONATECA_BINARY_DIR "/share/teluva/som/difones", data / "difones");
     auto writeSound = [](const fs::path& file, uint8_t value) {
-        const sound_test::Bytes image = sound_test::waveImage(sound_test::Bytes(3000, value), 11025);
+        const sound_test::Bytes image =
+            sound_test::waveImage(sound_test::Bytes(3000, value), 11025);
         write(file, std::string(image.begin(), image.end()));
     };
     writeSound(data / "letras" / "_teste.wav", 40);

@@ -1,8 +1,8 @@
 // Playing through the real SDL path (disk driver): what reaches the device, keys stopping sound,
 // bad files, the two speed-up switches and the sharing of the device.
-#include <sys/stat.h>
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "console/testing.h"
 #include "console/tlcrt.h"
