@@ -24,12 +24,12 @@ std::string_view trimmed(std::string_view s) {
     return s;
 }
 
-// A character size asked for is kept to what lets the whole grid show in the work area: a
-// larger one gives a window no one can see, or none at all. Zero or less keeps its meaning
-// (the face's own size).
+// A character size asked for is kept to what lets the whole grid show in the work area (a
+// larger one gives a window no one can see, or none at all) and to a few pixels at least. Zero
+// or less keeps its meaning (the face's own size).
 int fittedSize(int32_t asked, int workLength, int cells, int least) {
     const int most = std::max(least, workLength / std::max(cells, 1));
-    return std::min(asked, most);
+    return asked <= 0 ? asked : std::clamp(asked, least, most);
 }
 
 bool wholeNumber(std::string_view s) {

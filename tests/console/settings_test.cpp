@@ -84,7 +84,8 @@ TEST_F(ConsoleTest, NumbersOutOfRangeAreKeptToWhatTheScreenHolds) {
     } cases[] = {{"20000000", "100000000", 12, 61},
                  {"9", "3000", 9, 61},
                  {"300", "18", 12, 18},
-                 {"0x7fffffff", "-5", 12, -5}};
+                 {"0x7fffffff", "-5", 12, -5},
+                 {"1", "2", 4, 8}};
     for (const auto& c : cases) {
         TlCrt::testing::reset();
         writeIni(
