@@ -15,6 +15,7 @@
 #include "settings_fixture.h"
 #include "speech/messages_testing.h"
 #include "speech/settings_testing.h"
+#include "speech/tllenum.h"
 #include "speech/tlwin.h"
 #include "support/sound_capture.h"
 #include "synth/tlTradut.h"
@@ -211,6 +212,7 @@ TEST_F(Start, DataUnderAnAccentedFolderSpeaksWhateverTheFileEncoding) {
     };
     writeSound(data / "letras" / "_teste.wav", 40);
     writeSound(data / "msg" / "KTTESTE.wav", 200);
+    writeSound(data / "letras" / "_dois.wav", 90);  // a number word
     for (const std::string& folder :
          {data.string(), root().string() + "/dados-\xE7\xE3o" /* Windows-1252 */}) {
         const std::string letters = folder + "/letras", diphones = folder + "/difones",
@@ -227,9 +229,12 @@ TEST_F(Start, DataUnderAnAccentedFolderSpeaksWhateverTheFileEncoding) {
         }
         tlwin::playMessage("_teste");
         tlwin::playMessage("KTTESTE");
+        tllenum::speakNumberWords("dois", false);
+        while (tlwin::speechBusy()) TlCrt::waitMessage();
         const sound_test::Bytes heard = capture.bytes();
-        EXPECT_TRUE(sound_test::containsInOrder(
-            heard, {sound_test::Bytes(2000, 40), sound_test::Bytes(2000, 200)}))
+        EXPECT_TRUE(sound_test::containsInOrder(heard, {sound_test::Bytes(2000, 40),
+                                                        sound_test::Bytes(2000, 200),
+                                                        sound_test::Bytes(2000, 90)}))
             << folder;
         tlwin::endSpeech();
     }
