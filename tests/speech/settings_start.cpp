@@ -232,9 +232,9 @@ TEST_F(Start, DataUnderAnAccentedFolderSpeaksWhateverTheFileEncoding) {
         tllenum::speakNumberWords("dois", false);
         while (tlwin::speechBusy()) TlCrt::waitMessage();
         const sound_test::Bytes heard = capture.bytes();
-        EXPECT_TRUE(sound_test::containsInOrder(heard, {sound_test::Bytes(2000, 40),
-                                                        sound_test::Bytes(2000, 200),
-                                                        sound_test::Bytes(2000, 90)}))
+        EXPECT_TRUE(sound_test::containsInOrder(
+            heard, {sound_test::Bytes(2000, 40), sound_test::Bytes(2000, 200),
+                    sound_test::Bytes(2000, 90)}))
             << folder;
         tlwin::endSpeech();
     }
