@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <vector>
 
 namespace platform::mci_detail {
 namespace {
@@ -79,13 +78,13 @@ std::string whereLibraryLooks(const std::string& sheet) {
 }
 
 std::string privateFolder() {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    const char* tmp = std::getenv("TMPDIR");
-    std::string base = runtime && *runtime ? runtime : tmp && *tmp ? tmp : "/tmp";
-    std::string pattern = base + "/sonateca-cd-XXXXXX";
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    return mkdtemp(buffer.data()) != nullptr ? std::string(buffer.data()) : std::string();
+    for (const char* variable : {"XDG_RUNTIME_DIR", "TMPDIR", ""}) {
+        const char* value = *variable ? std::getenv(variable) : "/tmp";
+        if (value == nullptr || *value == '\0') continue;
+        std::string pattern = std::string(value) + "/sonateca-cd-XXXXXX";
+        if (mkdtemp(pattern.data()) != nullptr) return pattern;
+    }
+    return {};
 }
 
 }  // namespace
