@@ -42,21 +42,31 @@ tone_at() {
 }
 fresh() { speech="$work/speech-$1.raw" media="$work/media-$1.raw"; }
 
-# 1. The data under a folder with accents, the configuration in either encoding: the greeting
-# is heard.
+# 1. The data under a folder with accents: named by PGMTELUVA in the configuration, written in
+# UTF-8 and in Windows-1252; and found beside the program itself, installed under such a folder.
+# Each time the greeting is heard.
 data="$work/Área de Trabalho/dados-ção"
-mkdir -p "$data"
-cp -r "$BIN/share/teluva" "$data/"
-sed "s|$BIN/share/teluva|$data/teluva|g" "$BIN/share/teluva/TELUVA.INI" >"$work/utf8.ini"
+mkdir -p "$data/bin" "$data/share"
+cp -r "$BIN/share/teluva" "$data/share/"
+cp "$BIN/sonateca" "$data/bin/"
+sed "s|^PGMTELUVA=.*|PGMTELUVA=$data/share/teluva|" "$BIN/share/teluva/TELUVA.INI" >"$work/utf8.ini"
 grep -q "dados-ção" "$work/utf8.ini" || fail "the configuration does not name the folder"
 iconv -f UTF-8 -t WINDOWS-1252 "$work/utf8.ini" >"$work/cp1252.ini"
 for enc in utf8 cp1252; do
     cp "$work/$enc.ini" "$TELUVA_WINDIR/TELUVA.INI"
     fresh "$enc"
-    run
+    TELUVA_DATA="$work/nowhere" run  # only the configuration leads to the data
     wait_heard "$speech" 10000
     finish
 done
+cp "$BIN/share/teluva/TELUVA.INI" "$TELUVA_WINDIR/TELUVA.INI"
+fresh beside
+installed="$data/bin/sonateca"
+SDL_DISKAUDIOFILE="$speech" "$installed" &
+prog=$!
+focus_window --class sonateca >/dev/null
+wait_heard "$speech" 10000
+finish
 
 # 2. A sheet whose FILE line names a data file of another name, under the accented folder too.
 img="$data/Meus Discos"
