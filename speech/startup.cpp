@@ -1,4 +1,5 @@
 // Bringing speech up from the settings of a speed level, and down again.
+#include <algorithm>
 #include <iostream>
 
 #include "console/tlcrt.h"
@@ -20,6 +21,11 @@ namespace {
 
 constexpr int32_t kDefaultLevel = 3;
 constexpr int32_t kEngineKindOwnRate = 4;  // the one kind that takes rates above 10
+// The ranges a level's numbers are kept to: a diphone is at most 65,535 samples long; more
+// than two seconds between words or five seconds at a sign leaves the user waiting for nothing.
+constexpr int32_t kMostDiphoneSamples = 65535;
+constexpr int32_t kMostWordPause = 22050;
+constexpr int32_t kMostSignPause = 5000;
 
 // A number that must parse to its end, else the fall-back.
 int32_t numberOr(const std::string& value, int32_t fallback) {
@@ -45,14 +51,14 @@ VoiceLevel loadLevel(int32_t level) {
     };
     VoiceLevel voice;
     voice.diphoneSet = get("DIFONES").substr(0, 8);
-    voice.cut = iniNumber(get("CORTEFON"));
-    voice.fewest = numberOr(get("SOBRAFON"), 0);
-    voice.wordPause = numberOr(get("INTERPAL"), 0);
+    voice.cut = std::clamp(iniNumber(get("CORTEFON")), 0, kMostDiphoneSamples);
+    voice.fewest = std::clamp(numberOr(get("SOBRAFON"), 0), 0, kMostDiphoneSamples);
+    voice.wordPause = std::clamp(numberOr(get("INTERPAL"), 0), 0, kMostWordPause);
     tlwav::waveCutPeriods = iniSwitch(get("CORTAFALA"));
     tlwav::waveRaiseRate = iniSwitch(get("RAPIDINHO"));
-    periodPause = numberOr(get("PAUSAPONTO"), 250);
-    commaPause = numberOr(get("PAUSAVIRG"), 150);
-    colonPause = numberOr(get("PAUSADOISPONTOS"), 200);
+    periodPause = std::clamp(numberOr(get("PAUSAPONTO"), 250), 0, kMostSignPause);
+    commaPause = std::clamp(numberOr(get("PAUSAVIRG"), 150), 0, kMostSignPause);
+    colonPause = std::clamp(numberOr(get("PAUSADOISPONTOS"), 200), 0, kMostSignPause);
     return voice;
 }
 
@@ -62,8 +68,9 @@ constexpr size_t kFolderChars = 4096;
 // Whatever can still sound tells a user who cannot read the screen: the recorded message when
 // its file is there, then three falling tones, which need no file at all.
 void soundStartFailure(const std::string& folder) {
-    for (const std::string& file : {withSeparator(folder) + "KTERRINI.wav",
-                                    platform::dataFolder() + "/som/sonateca/KTERRINI.wav"}) {
+    for (const std::string& file :
+         {withSeparator(folder) + "KTERRINI.wav",
+          platform::files::programPath(platform::dataFolder()) + "/som/sonateca/KTERRINI.wav"}) {
         if (tlwav::playWaveFile(file) != 0) continue;
         while (speechBusy()) TlCrt::waitMessage();
         break;
@@ -109,8 +116,10 @@ void startSpeech(int32_t level, const std::string& folder) {
     messageFolder = withSeparator(folder);
     // Straight from the Windows folder's file: no start-folder file, no "@".
     commonMessageFolder = withSeparator(platform::expandFamilyFolder(
-        platform::profileString("TRADUTOR", "DIRLETRAS", platform::dataFolder() + "/som/letras/",
-                                "TELUVA.INI", kFolderChars + 1),
+        platform::profileString(
+            "TRADUTOR", "DIRLETRAS",
+            platform::files::programPath(platform::dataFolder()) + "/som/letras/", "TELUVA.INI",
+            kFolderChars + 1),
         "TELUVA.INI"));
     externalEngineActive = false;
     if (iniSwitch(readIniSetting("TRADUTOR", "SAPI"))) startEngine();

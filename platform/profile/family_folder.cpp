@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/files/files.h"
 #include "platform/profile/profile.h"
 
 namespace platform {
@@ -45,7 +46,8 @@ std::string dataFolder() {
 std::string expandFamilyFolder(const std::string& value, std::string_view fileName) {
     if (value.find('@') == std::string::npos) return value;
     std::string folder = profileString("TELUVA", "PGMTELUVA", "", fileName);
-    if (folder.empty() || folder[0] == '@') folder = dataFolder();
+    // The values of the file are the program's text; the folder on the disk becomes one too.
+    if (folder.empty() || folder[0] == '@') folder = files::programPath(dataFolder());
     std::string out;
     size_t from = 0;
     if (value[0] == '@') {

@@ -18,7 +18,9 @@ std::string profilePath(std::string_view fileName);
 // The value of key in [section] of the profile file, like GetPrivateProfileString: section and
 // key match without regard to case, blanks around the value are removed (and one pair of
 // enclosing quotes), a missing file, section or key gives the default. bufferSize counts the
-// terminating zero as Windows does: at most bufferSize - 1 characters come back.
+// terminating zero as Windows does: at most bufferSize - 1 characters come back. Values come
+// back in the program's code page: a file that is UTF-8 throughout is converted, any other is
+// taken as Windows-1252. A path among them is opened through platform::files like any name.
 std::string profileString(std::string_view section, std::string_view key,
                           std::string_view defaultValue, std::string_view fileName,
                           size_t bufferSize = 255);

@@ -103,6 +103,23 @@ TEST_F(MediaPlayer, KeysPauseResumeStepAndJump) {
     EXPECT_EQ(log[log.size() - 2], "play disp1 from 1");
 }
 
+// Every name on disk plays: double quotes inside a name, at its start, and a file named like the
+// CD device, given as the command line gives them (from the current folder).
+TEST_F(MediaPlayer, NamesWithQuotesOrNamedLikeTheCdPlayTheirFile) {
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    for (const std::string name : {"x y\".wav", "\"inicio.wav", "a\"b.wav", "cdaudio", "CDAudio"}) {
+        std::filesystem::remove(name);
+        std::filesystem::copy_file(wav, name);
+        currentFile = SonaTeca::quoteIfSpaced(name);
+        SonaTeca::menuChoice = SonaTeca::playArgumentChoice;
+        SonaTeca::openMediaFile();
+        EXPECT_TRUE(deviceOpen) << name;
+        EXPECT_EQ(mciText("status disp1 length"), "5000") << name;
+    }
+    std::filesystem::current_path(before);
+}
+
 TEST_F(MediaPlayer, MidiFilesStepInSixteenths) {
     const struct {
         std::string name;

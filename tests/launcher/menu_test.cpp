@@ -83,6 +83,11 @@ TEST(QuoteIfSpaced, BlanksGoAndSpacedNamesAreQuoted) {
     EXPECT_EQ(SonaTeca::quoteIfSpaced(" a b.mid "), "\"a b.mid\"");
     EXPECT_EQ(SonaTeca::quoteIfSpaced("   "), "");
     EXPECT_EQ(SonaTeca::quoteIfSpaced(""), "");
+    // A double quote inside is doubled, as the media layer reads it back.
+    EXPECT_EQ(SonaTeca::quoteIfSpaced("x y\".wav"), "\"x y\"\".wav\"");
+    EXPECT_EQ(SonaTeca::quoteIfSpaced("\"inicio.wav"), "\"\"\"inicio.wav\"");
+    EXPECT_EQ(SonaTeca::quoteIfSpaced("cdaudio"), "\"cdaudio\"");  // a file, not the drive
+    EXPECT_EQ(SonaTeca::quoteIfSpaced("cdaudio.wav"), "cdaudio.wav");
 }
 
 }  // namespace

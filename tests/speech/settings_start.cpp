@@ -15,6 +15,7 @@
 #include "settings_fixture.h"
 #include "speech/messages_testing.h"
 #include "speech/settings_testing.h"
+#include "speech/tllenum.h"
 #include "speech/tlwin.h"
 #include "support/sound_capture.h"
 #include "synth/tlTradut.h"
@@ -23,6 +24,8 @@
 #include "synth/tlwav_testing.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 // What the engine was started with.
 struct EngineStart {
@@ -154,6 +157,22 @@ TEST_F(Start, EachSettingOfTheLevelOrItsDefault) {
     EXPECT_EQ(tlwin::commaPause, 80);
 }
 
+// Numbers beyond any sense are kept to a range: no pause of hours after a word or a sign.
+TEST_F(Start, NumbersOfALevelAreKeptToASaneRange) {
+    start(3, {{"SINTETIZADOR/PAUSAPONTO3", "2147483647"},
+              {"SINTETIZADOR/PAUSADOISPONTOS3", "2147483647"},
+              {"SINTETIZADOR/PAUSAVIRG3", "-40"},
+              {"SINTETIZADOR/INTERPAL3", "2147483647"},
+              {"SINTETIZADOR/CORTEFON3", "-9999999"},
+              {"SINTETIZADOR/SOBRAFON3", "99999999"}});
+    EXPECT_EQ(tlwin::periodPause, 5000);
+    EXPECT_EQ(tlwin::colonPause, 5000);
+    EXPECT_EQ(tlwin::commaPause, 0);
+    EXPECT_EQ(tlTradut::testing::wordPause(), 22050);
+    EXPECT_EQ(tlTradut::testing::cutLength(), 0);
+    EXPECT_EQ(tlTradut::testing::minimumLength(), 65535);
+}
+
 TEST_F(Start, SpeedUpSwitches) {
     const struct {
         const char* value;
@@ -178,6 +197,49 @@ TEST_F(Start, FoldersOfMessagesAndLetters) {
     tlwin::endSpeech();
     tlwin::startSpeech(0, "");
     EXPECT_EQ(tlwin::messageFolder, "");
+}
+
+// The data under a folder with accents, the configuration written in UTF-8 (as editors and the
+// build write it) or in Windows-1252: the voice starts, and messages of both folders are heard.
+TEST_F(Start, DataUnderAnAccentedFolderSpeaksWhateverTheFileEncoding) {
+    TlCrt::testing::setExitHandler([](int code) { throw ProgramEnded{code}; });
+    const fs::path data = root() / "dados-\xC3\xA7\xC3\xA3o";  // as the disk holds it
+    fs::create_directories(data / "letras");
+    fs::create_directories(data / "msg");
+    fs::create_directory_symlink(SONATECA_BINARY_DIR "/share/teluva/som/difones", data / "difones");
+    auto writeSound = [](const fs::path& file, uint8_t value) {
+        const sound_test::Bytes image =
+            sound_test::waveImage(sound_test::Bytes(3000, value), 11025);
+        write(file, std::string(image.begin(), image.end()));
+    };
+    writeSound(data / "letras" / "_teste.wav", 40);
+    writeSound(data / "msg" / "KTTESTE.wav", 200);
+    writeSound(data / "letras" / "_dois.wav", 90);  // a number word
+    for (const std::string& folder :
+         {data.string(), root().string() + "/dados-\xE7\xE3o" /* Windows-1252 */}) {
+        const std::string letters = folder + "/letras", diphones = folder + "/difones",
+                          messages = folder + "/msg";
+        configure({{"TRADUTOR/DIRLETRAS", letters.c_str()},
+                   {"TRADUTOR/DIRDIFONES", diphones.c_str()},
+                   {"SONATECA/DIRSONATECA", messages.c_str()}});
+        sound_test::SoundCapture capture;
+        try {
+            tlwin::startSpeech(3, tlwin::readIniSetting("SONATECA", "DIRSONATECA"));
+        } catch (const ProgramEnded&) {
+            ADD_FAILURE() << "the voice did not start from " << folder;
+            continue;
+        }
+        tlwin::playMessage("_teste");
+        tlwin::playMessage("KTTESTE");
+        tllenum::speakNumberWords("dois", false);
+        while (tlwin::speechBusy()) TlCrt::waitMessage();
+        const sound_test::Bytes heard = capture.bytes();
+        EXPECT_TRUE(sound_test::containsInOrder(
+            heard, {sound_test::Bytes(2000, 40), sound_test::Bytes(2000, 200),
+                    sound_test::Bytes(2000, 90)}))
+            << folder;
+        tlwin::endSpeech();
+    }
 }
 
 TEST_F(Start, AnEngineWhenAskedForWithItsRate) {
