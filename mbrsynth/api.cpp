@@ -253,6 +253,7 @@ MBR_EXPORT void reset_Phone(void* phone) {
 MBR_EXPORT void close_Phone(void* phone) {
     delete static_cast<PhoneObject*>(phone);
 }
+#ifndef MBRSYNTH_LEAVE_OUT_APPENDF0
 MBR_EXPORT int appendf0_Phone(void* phone, float position, float freq) {
     if (!phone || !(freq > 0) || !std::isfinite(position)) return 0;
     auto* p = static_cast<PhoneObject*>(phone);
@@ -260,6 +261,7 @@ MBR_EXPORT int appendf0_Phone(void* phone, float position, float freq) {
     p->pitch.emplace_back(position, freq);
     return 1;
 }
+#endif
 
 namespace mbrsynth {
 namespace {

@@ -110,6 +110,16 @@ uint32_t nearestMark(const Unit& u, double pos) {
     return lo;
 }
 
+// A mark beyond the piece gives way to its neighbour inside it, so the edge of a sound is not
+// taken for the silence beside it.
+uint32_t markInside(const Unit& u, uint32_t i, const Piece& piece) {
+    auto at = [&](uint32_t k) { return double(u.marks[k] & kMarkOffset); };
+    double end = piece.from + piece.length;
+    if (at(i) > end && i > 0 && at(i - 1) >= piece.from) return i - 1;
+    if (at(i) < piece.from && i + 1 < u.markCount && at(i + 1) <= end) return i + 1;
+    return i;
+}
+
 void addGrain(Synth& s, const Unit& u, uint32_t at, int wl, int wr, int64_t centre) {
     int64_t need = centre + wr - s.accBase;
     if (need > int64_t(s.acc.size())) s.acc.resize(size_t(need), 0.0f);
@@ -142,22 +152,28 @@ bool step(Synth& s) {
     int next = p.endsStretch ? s.db->silence : s.phones[1].id;
     Piece a = rightHalf(s, s.before, p.id), b = leftHalf(s, p.id, next);
     double scale = s.db->rate / s.rate;
-    double total = a.length + b.length;
-    double src = (s.mark - p.start) / p.length * total;
-    const Piece& piece = src < a.length ? a : b;
+    // Each half of the phoneme is played from its own unit, stretched on its own: units meet
+    // in the middle of the phoneme.
+    double into = (s.mark - p.start) / p.length * 2;
+    bool first = into < 1;
+    const Piece& piece = first ? a : b;
     double period = 80 / scale;
     if (piece.unit && piece.unit->markCount > 0) {
         const Unit& u = *piece.unit;
-        double pos = piece.from + (src < a.length ? src : src - a.length);
-        uint32_t i = nearestMark(u, pos);
+        double pos = piece.from + (first ? into : into - 1) * piece.length;
+        uint32_t i = markInside(u, nearestMark(u, pos), piece);
         uint32_t m = u.marks[i] & kMarkOffset;
         int ll = i > 0 ? int(m - (u.marks[i - 1] & kMarkOffset)) : 0;
         int lr = i + 1 < u.markCount ? int((u.marks[i + 1] & kMarkOffset) - m) : 0;
         if (ll == 0) ll = lr ? lr : 80;
         if (lr == 0) lr = ll;
-        bool voiced = u.marks[i] & kVoicedMark;
+        // A mark that is not silent between voiced ones (a transition espeak's voice did not
+        // keep periodic) keeps the voice's pitch.
+        auto isVoiced = [&](uint32_t k) { return k < u.markCount && (u.marks[k] & kVoicedMark); };
+        bool voiced = isVoiced(i) || (!(u.marks[i] & kSilentMark) &&
+                                      (isVoiced(i + 1) || (i > 0 && isVoiced(i - 1))));
         period = voiced ? s.rate / std::clamp(pitchAt(s, s.mark), 40.0, 1000.0)
-                        : (ll + lr) / 2.0 / scale;
+                        : std::min((ll + lr) / 2.0, 160.0) / scale;  // a short step unvoiced
         period = std::max(period, 16.0);
         if (!(u.marks[i] & kSilentMark)) {
             double gap = s.mark > s.lastMark ? s.mark - s.lastMark : period;

@@ -63,7 +63,10 @@ std::vector<Mark> markCarrier(const Samples& s, int period, float quiet) {
     bool inVoice = false;
     while (at < n - period) {
         bool silent = rms(s, at - kUnvoicedStep, at + kUnvoicedStep) < quiet;
-        bool voiced = !silent && periodicity(s, at, period) > 0.6f;
+        // Periodic with the period before or the one after: the first and last periods of a
+        // voice count as voiced.
+        bool voiced = !silent && std::max(periodicity(s, at, period),
+                                          periodicity(s, at - period, period)) > 0.6f;
         if (voiced) {
             int p =
                 inVoice ? peakNear(s, at, period / 5) : peakNear(s, at + period / 2, period / 2);
@@ -138,6 +141,27 @@ int snapToMark(const std::vector<Mark>& marks, int at, int reach) {
             best = int(m.at);
         }
     return best;
+}
+
+// Where the carrier's marks leave a gap (the unit's edges, the start of a voice), marks at the
+// unvoiced step, silent where the unit is.
+void fillGaps(VoiceUnit& u, int period) {
+    std::vector<Mark> all;
+    int n = int(u.sound.size());
+    auto fill = [&](int from, int to) {
+        for (int at = from; at < to; at += kUnvoicedStep)
+            all.push_back({uint32_t(at), false,
+                           rms(u.sound, at - kUnvoicedStep, at + kUnvoicedStep) < 1e-4f});
+    };
+    int last = -kUnvoicedStep;
+    for (const Mark& m : u.marks) {
+        if (int(m.at) - last > period + period / 2)
+            fill(last + kUnvoicedStep, int(m.at) - kUnvoicedStep / 2);
+        all.push_back(m);
+        last = int(m.at);
+    }
+    fill(last + kUnvoicedStep, n);
+    u.marks = std::move(all);
 }
 
 const VoicePhoneme* ph(int i) {
@@ -280,13 +304,20 @@ bool cutVoiceUnit(int left, int right, int period, VoiceUnit& out, std::string& 
             int from, boundary, to;
             if (a->name == "_") {
                 const Extent& e = ext[0];
+                // espeak's first event comes before its sound does: the phoneme starts where
+                // its sound does (a stop's closure is silence, and its own).
                 boundary = e.start;
+                if (!b->stop)
+                    while (boundary < e.end && std::fabs(s[size_t(boundary)]) < quiet) ++boundary;
                 from = boundary - kSilence;
                 to = snapToMark(marks, middle(e, b->stop), period / 2);
             } else if (b->name == "_") {
                 const Extent& e = ext[size_t(pair)];
                 from = snapToMark(marks, middle(e, a->stop), period / 2);
+                // ...and it ends where its sound does.
                 boundary = std::min(e.end, int(s.size()));
+                while (boundary > from + 1 && std::fabs(s[size_t(boundary - 1)]) < quiet)
+                    --boundary;
                 to = boundary + kSilence;
             } else {
                 const Extent &ea2 = ext[size_t(pair)], &eb2 = ext[size_t(pair) + 1];
@@ -324,11 +355,7 @@ bool cutVoiceUnit(int left, int right, int period, VoiceUnit& out, std::string& 
                     (a->name == "_" && at < boundary) || (b->name == "_" && at >= boundary);
                 out.marks.push_back({uint32_t(at - lo), m.voiced && !cleared, m.silent || cleared});
             }
-            if (out.marks.empty() || out.marks.front().at > uint32_t(kUnvoicedStep))
-                out.marks.insert(out.marks.begin(), {0, false, true});
-            for (int at = int(out.marks.back().at) + kUnvoicedStep; at < hi - lo;
-                 at += kUnvoicedStep)
-                out.marks.push_back({uint32_t(at), false, b->name == "_"});
+            fillGaps(out, period);
             return true;
         }
     return false;
