@@ -1,4 +1,5 @@
 #include "engines/bridge.h"
+#include "engines/tlgamaro.h"
 
 namespace tlsapi {
 
@@ -19,6 +20,7 @@ EngineFamily familyOf(int32_t kind) {
 const EngineBridge* builtInBridge(EngineFamily family) {
     switch (family) {
         case EngineFamily::VoicePackage:
+            return &tlgamaro::voicePackageBridge();
         case EngineFamily::Sapi5:
         case EngineFamily::Sapi54:
         case EngineFamily::Sapi4:

@@ -1,5 +1,6 @@
 // Bringing speech up from the settings of a speed level, and down again.
 #include "console/tlcrt.h"
+#include "engines/tlgamaro.h"
 #include "engines/tlsapi.h"
 #include "platform/profile/profile.h"
 #include "speech/builtin_voice.h"
@@ -70,6 +71,7 @@ void startEngine() {
     const int32_t voice = iniNumber(readIniSetting("SERVFALA", "VOZ"));
     int32_t rate = iniNumber(readIniSetting("SERVFALA", "VELOCIDADE"));
     const int32_t pitch = iniNumber(readIniSetting("SERVFALA", "TOM"));
+    tlgamaro::setSettingsReader(readIniSetting);
     const int32_t kind = iniNumber(readIniSetting("SERVFALA", "TIPOSAPI"));
     if (kind != kEngineKindOwnRate && rate > 10) rate = 0;
     externalEngineActive = tlsapi::engineStart(voice, rate, pitch, kind, "");

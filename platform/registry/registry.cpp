@@ -45,8 +45,9 @@ bool hasSection(const std::string& section) {
     return profileString(section, "@", kMissing, kRegistryFile) != kMissing;
 }
 
-// The installed database file named like the key, or empty.
-std::string installedDatabase(const std::string& name) {
+}  // namespace
+
+std::string installedVoiceDatabase(const std::string& name) {
     if (name.empty() || name.find_first_of("/\\.") != std::string::npos) return {};
     std::error_code ec;
     for (const std::string& folder : voiceDataFolders())
@@ -54,6 +55,8 @@ std::string installedDatabase(const std::string& name) {
             if (fs::is_regular_file(path, ec)) return path;
     return {};
 }
+
+namespace {
 
 std::string databaseOf(RegistryRoot root, const std::string& path) {
     std::string p = lower(path);
@@ -80,7 +83,7 @@ int registryOpenKey(RegistryRoot root, const std::string& path, RegistryKey& key
         k.section = section;
     } else {
         k.database = databaseOf(root, path);
-        if (installedDatabase(k.database).empty()) return kRegistryNotFound;
+        if (installedVoiceDatabase(k.database).empty()) return kRegistryNotFound;
     }
     key = state.next++;
     state.open[key] = k;
@@ -98,7 +101,7 @@ int registryQueryValue(RegistryKey key, const std::string& valueName, uint32_t& 
         if (value == kMissing) return kRegistryNotFound;
     } else {
         if (!valueName.empty()) return kRegistryNotFound;
-        value = installedDatabase(it->second.database);
+        value = installedVoiceDatabase(it->second.database);
     }
     type = kRegistryText;
     uint32_t need = uint32_t(value.size() + 1);

@@ -31,5 +31,7 @@ void registryCloseKey(RegistryKey key);
 
 // Folders that installed voice data may live in, most specific first.
 std::vector<std::string> voiceDataFolders();
+// The installed database file of that name (its folder or a folder of its own), or empty.
+std::string installedVoiceDatabase(const std::string& name);
 
 }  // namespace platform

@@ -111,6 +111,11 @@ bool writeList(const std::string& path, const std::vector<VoiceUnit>& units) {
 }  // namespace
 
 bool buildVoiceDatabase(const Paths& p) {
+    std::string error;
+    if (!loadVoicePhonemes(p.data + "/voice/fonemas.txt", error)) {
+        std::fprintf(stderr, "voicebuild: %s\n", error.c_str());
+        return false;
+    }
     int period = measurePeriod();
     if (period <= 0) {
         std::fprintf(stderr, "voicebuild: cannot measure the pitch of espeak's flat voice\n");

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "inventory.h"
 #include "render.h"
 
 namespace voicebuild {
@@ -170,62 +171,36 @@ const VoicePhoneme* ph(int i) {
 
 }  // namespace
 
-const std::vector<VoicePhoneme>& voicePhonemes() {
-    static const std::vector<VoicePhoneme> list = [] {
-        auto v = [](const char* n, std::vector<std::string> e) {
-            return VoicePhoneme{n, e, true, true, false};
-        };
-        auto g = [](const char* n, std::vector<std::string> e) {
-            return VoicePhoneme{n, e, true, false, false};
-        };
-        auto c = [](const char* n, std::vector<std::string> e) {
-            return VoicePhoneme{n, e, false, false, false};
-        };
-        auto s = [](const char* n, std::vector<std::string> e) {
-            return VoicePhoneme{n, e, false, false, true};
-        };
-        return std::vector<VoicePhoneme>{
-            {"_", {}, false, false, false},
-            v("a", {"a"}),
-            v("@", {"&~"}),
-            v("e", {"e"}),
-            v("ee", {"E"}),
-            v("en", {"e~"}),
-            v("i", {"i"}),
-            v("in", {"i~"}),
-            v("o", {"o"}),
-            v("on", {"o~"}),
-            v("oo", {"O"}),
-            v("u", {"u"}),
-            v("un", {"u~"}),
-            g("w", {"w"}),
-            g("y", {"j"}),
-            g("m2", {"w~", "u~"}),
-            s("b", {"b"}),
-            s("d", {"d"}),
-            s("g", {"g"}),
-            s("k", {"k"}),
-            s("p", {"p"}),
-            s("t", {"t"}),
-            c("f", {"f"}),
-            c("v", {"v"}),
-            c("s", {"s"}),
-            c("s2", {"s"}),
-            c("z", {"z"}),
-            c("x", {"S"}),
-            c("j", {"Z"}),
-            c("h", {"h", "x"}),
-            c("l", {"l"}),
-            c("lh", {"l^"}),
-            c("m", {"m"}),
-            c("n", {"n"}),
-            c("nh", {"n^"}),
-            c("r", {"*"}),
-            c("r2", {"*"}),
-            c("rr", {"x"}),
-        };
-    }();
-    return list;
+namespace {
+std::vector<VoicePhoneme> phonemeList;
+}  // namespace
+
+const std::vector<VoicePhoneme>& voicePhonemes() { return phonemeList; }
+
+bool loadVoicePhonemes(const std::string& path, std::string& error) {
+    std::vector<Symbol> symbols;
+    if (!readInventory(path, symbols, error)) return false;
+    // Second choices for the few names espeak may not show in every carrier.
+    const std::pair<const char*, const char*> also[] = {{"U~", "u~"}, {"h", "x"}, {"U", "w"}, {"I", "j"}};
+    phonemeList.clear();
+    for (const Symbol& sym : symbols) {
+        VoicePhoneme p;
+        p.name = sym.name;
+        if (p.name != "_") {
+            p.espeak = sym.espeak;
+            for (const auto& [first, second] : also)
+                if (!p.espeak.empty() && p.espeak.front() == first) p.espeak.push_back(second);
+        }
+        p.vowel = sym.kind == Kind::Vowel;
+        p.vowelLike = sym.kind != Kind::Consonant && p.name != "_";
+        p.stop = std::string("pbtdkg").find(p.name) != std::string::npos && p.name.size() == 1;
+        phonemeList.push_back(p);
+    }
+    if (phonemeList.empty() || phonemeList.front().name != "_") {
+        error = path + ": the list must begin with the silence \"_\"";
+        return false;
+    }
+    return true;
 }
 
 int measurePeriod() {

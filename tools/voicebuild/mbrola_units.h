@@ -20,6 +20,9 @@ struct VoicePhoneme {
     bool stop = false;                // its closure comes before espeak's event
 };
 
+// The voice's phoneme names and the espeak-ng phonemes that say them, from DATA/voice/fonemas.txt
+// (silence first).
+bool loadVoicePhonemes(const std::string& path, std::string& error);
 const std::vector<VoicePhoneme>& voicePhonemes();
 
 struct Mark {
