@@ -11,9 +11,10 @@ int main(int argc, char** argv) {
     }
     std::string dir = std::string(argv[1]) + "/";
     uttsTopaz::voicePackageSetOutputFile(argv[2]);
-    if (!uttsTopaz::voicePackageStart("br4", dir + "portug.nrl", dir + "portug.exc", dir + "portug.abr",
-                                      dir + "portug.pro", dir + "portug.dfn")) {
-        std::fprintf(stderr, "voice_say: the voice did not start: %s\n", uttsTopaz::voiceErrorText.c_str());
+    if (!uttsTopaz::voicePackageStart("br4", dir + "portug.nrl", dir + "portug.exc",
+                                      dir + "portug.abr", dir + "portug.pro", dir + "portug.dfn")) {
+        std::fprintf(stderr, "voice_say: the voice did not start: %s\n",
+                     uttsTopaz::voiceErrorText.c_str());
         return 1;
     }
     uttsTopaz::voicePackageSetFactors(0.8, 1.0);
