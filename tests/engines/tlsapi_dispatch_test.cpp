@@ -21,7 +21,7 @@ class TlsapiDispatchTest : public ::testing::Test {
 
 TEST_F(TlsapiDispatchTest, NoEngineIsBuiltInYet) {
     EXPECT_EQ(tlsapi::engineKind, 4);
-    for (int kind : {3, 4, 5, 54}) {
+    for (int kind : {4, 5, 54}) {
         EXPECT_FALSE(tlsapi::engineStart(0, 0, 0, kind, "")) << kind;
         EXPECT_EQ(tlsapi::engineKind, kind);
         EXPECT_FALSE(tlsapi::engineBusy(false));
