@@ -77,7 +77,7 @@ prog=""
 sleep 0.5
 heard_voice 0.15 || fail "the voice package's text was not heard"
 late=0
-heard_voice 0.6 || late=$?
+heard_voice 0.7 || late=$?
 ((late != 0)) || fail "the key did not stop the voice package"
-((late == 1)) || fail "the voice's rendering has no loud stretch after 60 %"
+((late == 1)) || fail "the voice's rendering has no loud stretch after 70 %"
 echo "ok"

@@ -1,11 +1,12 @@
 // The voice package bridge behind engine kind 3, on the real voice package and renderer.
+#include "engines/tlgamaro.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
 
 #include "console/testing.h"
 #include "console/tlcrt.h"
-#include "engines/tlgamaro.h"
 #include "engines/tlgamaro_testing.h"
 #include "engines/tlsapi.h"
 #include "engines/tlsapi_testing.h"
@@ -21,7 +22,7 @@ std::string readSetting(const std::string& section, const std::string& key) {
 }
 
 class TlgamaroTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         TlCrt::testing::reset();
         tlsapi::testing::reset();
@@ -42,8 +43,8 @@ TEST_F(TlgamaroTest, RateAndPitchBecomeTheVoiceFactors) {
         int rate, pitch;
         double duration, pitchFactor;
     };
-    for (const Case& c : {Case{0, 0, 0.8, 1.0}, Case{10, -5, 0.8 - 10 / 15.0, 6 / 11.0},
-                          Case{6, 11, 0.4, 2.0}}) {
+    for (const Case& c :
+         {Case{0, 0, 0.8, 1.0}, Case{10, -5, 0.8 - 10 / 15.0, 6 / 11.0}, Case{6, 11, 0.4, 2.0}}) {
         ASSERT_TRUE(tlsapi::engineStart(0, c.rate, c.pitch, 3, ""));
         EXPECT_NEAR(uttsTopaz::testing::durationFactor(), c.duration, 1e-9) << c.rate;
         EXPECT_NEAR(uttsTopaz::testing::pitchFactor(), c.pitchFactor, 1e-9) << c.pitch;
@@ -52,7 +53,8 @@ TEST_F(TlgamaroTest, RateAndPitchBecomeTheVoiceFactors) {
 }
 
 TEST_F(TlgamaroTest, DataFilesComeFromTheConfiguration) {
-    settings = {{"TOPAZTTS/DIR", "/dados/voz"}, {"TOPAZTTS/BASE", "outra"}, {"TOPAZTTS/MBROLA_DB", "br9"}};
+    settings = {
+        {"TOPAZTTS/DIR", "/dados/voz"}, {"TOPAZTTS/BASE", "outra"}, {"TOPAZTTS/MBROLA_DB", "br9"}};
     const tlgamaro::VoicePackageFiles& f = tlgamaro::voicePackageFiles();
     EXPECT_EQ(f.database, "br9");
     EXPECT_EQ(f.rules, "/dados/voz/outra.nrl");

@@ -46,6 +46,15 @@ class Renderer : public ::testing::Test {
         return out;
     }
 
+    // How many samples are ready now, read and dropped (the output of a long input would
+    // otherwise fill the test's own memory).
+    static size_t drainCount() {
+        size_t n = 0;
+        int16_t buf[16000];
+        for (int got; (got = mbrola::entry.read_MBR(buf, 16000)) > 0;) n += size_t(got);
+        return n;
+    }
+
     // The lines, flushed, rendered whole.
     static std::vector<int16_t> render(const std::string& lines) {
         mbrola::entry.reset_MBR();

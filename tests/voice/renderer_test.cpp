@@ -212,7 +212,7 @@ TEST_F(Renderer, LongInputKeepsMemorySmall) {
     before = residentKb();
     write(all + "_ 60000\n");
     mbrola::entry.flush_MBR();
-    total = drain().size();
+    total = drainCount();
     EXPECT_NEAR(double(total), (2000 * 380 + 60000) * 16.0, 16);
     EXPECT_LT(residentKb() - before, 8 * 1024);
 }
