@@ -71,8 +71,9 @@ std::string phonemeLine(Utterance& u, std::string line, bool isLast) {
         line.erase(0, 1);
         u.stretch = 100;
     }
+    if (line.empty()) return line;
     int d;
-    if (!line.empty() && line[0] == '_') {
+    if (line[0] == '_') {
         if (line == "_") line = "_ 100";
         d = line.size() > 1 && line[1] == ' ' ? std::atoi(line.c_str() + 2) : phonemeDuration(line);
         line = "_";
@@ -113,6 +114,9 @@ std::vector<std::string> buildMbrolaLines(const std::vector<std::string>& phonem
             u.pitchState = 0;
         } else {
             line = phonemeLine(u, line, isLast);
+            // A stress marker with no name (a rule output that starts with "&") marks the
+            // phoneme after it; it is no line of its own.
+            if (line.empty()) continue;
         }
         checkDiphone(u, line);
         u.out.push_back(line);

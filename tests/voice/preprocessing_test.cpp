@@ -120,6 +120,24 @@ TEST(NumberWords, CardinalsAtEveryDigitCount) {
     EXPECT_EQ(groupWords("000000000000100", 4), "cem");
 }
 
+TEST(NumberWords, LargestOfEachDigitCount) {
+    const std::string nnn = "novecentos e noventa e nove";
+    const std::string thousands = nnn + " mil e " + nnn;
+    const std::string millions = nnn + " milhões " + thousands;
+    const std::string billions = nnn + " bilhões " + millions;
+    const Cases cases = {
+        {"99999999", "noventa e nove milhões " + thousands},
+        {"999999999", millions},
+        {"9999999999", "nove bilhões " + millions},
+        {"99999999999", "noventa e nove bilhões " + millions},
+        {"999999999999", billions},
+        {"9999999999999", "nove trilhões " + billions},
+        {"99999999999999", "noventa e nove trilhões " + billions},
+        {"100000000000001", "cem trilhões e um"},
+    };
+    for (const auto& [n, words] : cases) EXPECT_EQ(cardinalWords(std::stoll(n)), cp(words)) << n;
+}
+
 TEST(NumberWords, Ordinals) {
     EXPECT_EQ(ordinalWords('m', 21), cp("vigésimo primeiro"));
     EXPECT_EQ(ordinalWords('f', 2), "segunda");

@@ -47,6 +47,10 @@ TEST_F(Prosody, LoadsSectionsInAnyOrder) {
     EXPECT_EQ(basePitch(), 200);
     EXPECT_EQ(pitchLevel(6), 100);
     EXPECT_EQ(patternCount(), 4);
+    // Without HERTZ the base pitch is 230; the levels stay as the last TABHERTZ set them.
+    ASSERT_TRUE(load(std::string(durations) + keys + "[PROSÓDIA]\n|XX|=555\n"));
+    EXPECT_EQ(basePitch(), 230);
+    EXPECT_EQ(pitchLevel(6), 100);
 }
 
 TEST_F(Prosody, EachFaultHasItsMessage) {
@@ -156,6 +160,8 @@ TEST_F(Prosody, LongWordsAreShortenedBeforeTheStress) {
     EXPECT_EQ(first("abcdefghi"), (Lines{";abcdefghi", "a 108", "a 174", "a 174", ""}));
     EXPECT_EQ(first("abcdefghijkl"), (Lines{";abcdefghijkl", "a 108", "a 174", "a 174", ""}));
     EXPECT_EQ(first("abcdefghijklm"), (Lines{";abcdefghijklm", "a 96", "a 174", "a 174", ""}));
+    // A marker alone marks the next phoneme; it writes no line.
+    EXPECT_EQ(buildMbrolaLines({";000|ab", ">", "a", ""}, 1, 1), (Lines{";ab", "a 174", ""}));
     // "¨" ends the stretch of the stressed phoneme.
     EXPECT_EQ(buildMbrolaLines({";000|aaa",
                                 ">\xA8"

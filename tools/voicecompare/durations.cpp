@@ -115,8 +115,10 @@ std::map<std::string, std::vector<int>> measure(const std::string& utf8, int rat
         }
         const std::string after = i + 1 < d.size() ? d[i + 1].first : "";
         if (vowel(name)) (stop(after) ? beforeStop : vowelElsewhere).push_back(len);
-        if (!stop(after)) ms[name].push_back(len);
-        else ms["(stop)" + after].push_back(len);
+        if (!stop(after))
+            ms[name].push_back(len);
+        else
+            ms["(stop)" + after].push_back(len);
     }
     const int closure = std::max(0, quantile(beforeStop, 0.5) - quantile(vowelElsewhere, 0.5));
     for (const char* s : {"p", "t", "k"})
@@ -142,8 +144,9 @@ int printDurations(const std::string& textFile, const std::string& dataFolder) {
     std::stringstream text;
     text << in.rdbuf();
     const auto names = inventory(dataFolder + "/fonemas.txt");
-    const int rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr,
-                                       espeakINITIALIZE_PHONEME_EVENTS | espeakINITIALIZE_DONT_EXIT);
+    const int rate =
+        espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr,
+                          espeakINITIALIZE_PHONEME_EVENTS | espeakINITIALIZE_DONT_EXIT);
     if (text.str().empty() || names.empty() || rate <= 0 ||
         espeak_SetVoiceByName("pt-br") != EE_OK) {
         std::fprintf(stderr, "voicecompare: no text, no inventory, or no espeak-ng pt-br\n");
@@ -151,22 +154,27 @@ int printDurations(const std::string& textFile, const std::string& dataFolder) {
     }
     espeak_SetSynthCallback(collect);
     // A sentence for the phonemes a short text may lack.
-    const auto ms = measure(text.str() + "\nFalam que o pão da mãe é bom; lhe deram um lindo "
-                                         "hobby, muito bem, na palha do ninho.", rate);
+    const auto ms = measure(text.str() +
+                                "\nFalam que o pão da mãe é bom; lhe deram um lindo "
+                                "hobby, muito bem, na palha do ninho.",
+                            rate);
     // Names espeak-ng uses besides those of the inventory.
     const std::map<std::string, std::vector<std::string>> also = {
-        {"a", {"&"}}, {"y", {"j", "y"}}, {"w", {"w"}}, {"r", {"R"}}, {"rr", {"h"}},
-        {"lh", {"l^"}}, {"en", {"e~"}}, {"in", {"i~"}}, {"on", {"o~"}}, {"un", {"u~"}},
-        {"m2", {"U~"}}, {"@", {"&~"}}};
-    std::printf("; espeak-ng pt-br over %s: the median, for vowels the lower quartile\n"
-                "; (espeak-ng lengthens its stressed vowels; our prosody does that itself)\n",
-                textFile.c_str());
+        {"a", {"&"}},   {"y", {"j", "y"}}, {"w", {"w"}},   {"r", {"R"}},
+        {"rr", {"h"}},  {"lh", {"l^"}},    {"en", {"e~"}}, {"in", {"i~"}},
+        {"on", {"o~"}}, {"un", {"u~"}},    {"m2", {"U~"}}, {"@", {"&~"}}};
+    std::printf(
+        "; espeak-ng pt-br over %s: the median, for vowels the lower quartile\n"
+        "; (espeak-ng lengthens its stressed vowels; our prosody does that itself)\n",
+        textFile.c_str());
     for (const auto& [ours, theirs] : names) {
         std::vector<std::string> all = theirs;
-        if (auto a = also.find(ours); a != also.end()) all.insert(all.end(), a->second.begin(), a->second.end());
+        if (auto a = also.find(ours); a != also.end())
+            all.insert(all.end(), a->second.begin(), a->second.end());
         std::vector<int> seen;
         for (const std::string& n : all)
-            if (auto it = ms.find(n); it != ms.end()) seen.insert(seen.end(), it->second.begin(), it->second.end());
+            if (auto it = ms.find(n); it != ms.end())
+                seen.insert(seen.end(), it->second.begin(), it->second.end());
         if (ours == "_") continue;
         const int d = quantile(seen, vowelLike(ours) ? 0.25 : 0.5);
         std::printf("%-3s = %d   ; %zu seen\n", ours.c_str(), d, seen.size());

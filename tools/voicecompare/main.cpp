@@ -14,6 +14,8 @@
 #include "notation.h"
 #include "ours.h"
 #include "platform/window/codepage.h"
+#include "say.h"
+#include "synth/tlinter.h"
 #include "voice/uttsInic.h"
 
 namespace {
@@ -35,6 +37,12 @@ Options:
   --kinds N          print the N most frequent kinds of disagreement
   --min-stress P     fail (exit 3) when stress agrees for less than P %
   --min-identical P  fail (exit 3) when phonemes agree for less than P %
+  --builtin 1        compare with the built-in voice's rules (data/regras.rgr and
+                     data/portug.exc) instead of espeak-ng: the two voices should agree
+
+voicecompare --lines TEXT [--data DIR] [--dfn FILE]
+  Prints the MBROLA lines of a text (UTF-8) with the voice's data; the diphone list is
+  FILE, or every pair of the voice's phoneme names when none is given.
 
 voicecompare --durations TEXTFILE
   Speaks the text (UTF-8) with espeak-ng pt-br and prints the median duration of each
@@ -44,8 +52,8 @@ voicecompare --durations TEXTFILE
 struct Options {
     std::string list = "/usr/share/dict/brazilian";
     std::string data = SONATECA_SOURCE_DIR "/data/voice";
-    std::string cache, durations;
-    double sample = 0, show = 0, kinds = 0, minStress = 0, minIdentical = 0;
+    std::string cache, durations, lines, dfn;
+    double sample = 0, show = 0, kinds = 0, minStress = 0, minIdentical = 0, builtin = 0;
 };
 
 bool number(const std::string& text, double& out) {
@@ -56,11 +64,14 @@ bool number(const std::string& text, double& out) {
 
 bool parse(int argc, char** argv, Options& o) {
     const std::map<std::string, std::string*> texts = {
-        {"--list", &o.list}, {"--data", &o.data}, {"--cache", &o.cache},
-        {"--durations", &o.durations}};
-    const std::map<std::string, double*> numbers = {
-        {"--sample", &o.sample}, {"--show", &o.show}, {"--kinds", &o.kinds},
-        {"--min-stress", &o.minStress}, {"--min-identical", &o.minIdentical}};
+        {"--list", &o.list},           {"--data", &o.data},   {"--cache", &o.cache},
+        {"--durations", &o.durations}, {"--lines", &o.lines}, {"--dfn", &o.dfn}};
+    const std::map<std::string, double*> numbers = {{"--sample", &o.sample},
+                                                    {"--show", &o.show},
+                                                    {"--kinds", &o.kinds},
+                                                    {"--min-stress", &o.minStress},
+                                                    {"--min-identical", &o.minIdentical},
+                                                    {"--builtin", &o.builtin}};
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string a = argv[i], v = argv[i + 1];
         if (auto t = texts.find(a); t != texts.end())
@@ -92,11 +103,11 @@ struct Figures {
     std::map<std::pair<std::string, std::string>, std::size_t> kinds;
 };
 
-void compareWord(const Options& o, const std::string& word, const std::string& names,
-                 Figures& f) {
+void compareWord(const Options& o, const std::string& word, const std::string& names, Figures& f) {
     using namespace phoncheck;
     Phones ours = voicecompare::toNotation(voicecompare::transcribe(platform::utf8ToCp1252(word)));
-    Phones theirs = fromEspeak(names);
+    Phones theirs = o.builtin > 0 ? fromOurs(tlinter::translateText(platform::utf8ToCp1252(word)))
+                                  : fromEspeak(names);
     normaliseShared(ours);
     normaliseShared(theirs);
     const bool strictSame = sameSounds(ours, theirs);
@@ -121,9 +132,11 @@ void compareWord(const Options& o, const std::string& word, const std::string& n
 void report(const Options& o, const Figures& f) {
     const std::size_t n = f.words;
     std::printf("words: %zu\n", n);
-    std::printf("stress on the same vowel:        %7zu  %6.2f %%\n", f.stress, percent(f.stress, n));
+    std::printf("stress on the same vowel:        %7zu  %6.2f %%\n", f.stress,
+                percent(f.stress, n));
     std::printf("identical phonemes:              %7zu  %6.2f %%\n", f.same, percent(f.same, n));
-    std::printf("identical phonemes, strict e/o:  %7zu  %6.2f %%\n", f.strict, percent(f.strict, n));
+    std::printf("identical phonemes, strict e/o:  %7zu  %6.2f %%\n", f.strict,
+                percent(f.strict, n));
     std::printf("identical phonemes and stress:   %7zu  %6.2f %%\n", f.both, percent(f.both, n));
     std::vector<std::pair<std::size_t, std::pair<std::string, std::string>>> sorted;
     for (const auto& [k, c] : f.kinds) sorted.emplace_back(c, k);
@@ -142,6 +155,7 @@ int main(int argc, char** argv) {
         return argc > 1 && std::strcmp(argv[1], "--help") && std::strcmp(argv[1], "-h") ? 2 : 0;
     }
     if (!o.durations.empty()) return voicecompare::printDurations(o.durations, o.data);
+    if (!o.lines.empty()) return voicecompare::printLines(o.lines, o.data, o.dfn);
     uttsInic::freeVoiceRules();
     if (!uttsInic::loadLanguageData(o.data + "/portug.nrl", o.data + "/portug.exc")) {
         std::fprintf(stderr, "voicecompare: cannot read the rules or exceptions in %s\n",
@@ -149,8 +163,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     const std::vector<std::string> words = readWords(o);
-    std::vector<std::string> names;
-    if (words.empty() || !phoncheck::espeakPhonemes(words, o.cache, names)) {
+    std::vector<std::string> names(words.size());
+    if (o.builtin > 0 && !(tlinter::loadRules(SONATECA_SOURCE_DIR "/data/regras.rgr") &&
+                           tlinter::loadExceptions(SONATECA_SOURCE_DIR "/data/portug.exc"))) {
+        std::fprintf(stderr, "voicecompare: the built-in voice's rules did not load\n");
+        return 1;
+    }
+    if (words.empty() || (o.builtin == 0 && !phoncheck::espeakPhonemes(words, o.cache, names))) {
         std::fprintf(stderr, "voicecompare: no words, or espeak-ng pt-br unavailable\n");
         return 1;
     }

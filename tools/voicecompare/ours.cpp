@@ -12,8 +12,7 @@ namespace voicecompare {
 std::vector<std::string> transcribe(const std::string& cp1252Word) {
     std::string word = uttsText::upper(cp1252Word);
     uttsExcessoes::lookupVoiceException(word);
-    const int stress =
-        uttsTonica::isUnstressedWord(word) ? 0 : uttsTonica::findStressedVowel(word);
+    const int stress = uttsTonica::isUnstressedWord(word) ? 0 : uttsTonica::findStressedVowel(word);
     std::vector<std::string> lines;
     uttsPortug::transcribeWord(word, stress, lines);
     return lines;
@@ -22,12 +21,11 @@ std::vector<std::string> transcribe(const std::string& cp1252Word) {
 namespace {
 
 const std::map<std::string, std::string> names = {
-    {"a", "a"},   {"@", "a~"}, {"e", "e^"},  {"ee", "e"}, {"en", "e~"}, {"i", "i"},
-    {"in", "i~"}, {"o", "o^"}, {"oo", "o"},  {"on", "o~"}, {"u", "u"},  {"un", "u~"},
-    {"m2", "w"},  {"b", "b"},  {"d", "d"},   {"f", "f"},  {"g", "g"},   {"h", "rr"},
-    {"j", "j"},   {"k", "k"},  {"l", "l"},   {"lh", "lh"}, {"m", "m"},  {"n", "n"},
-    {"nh", "nh"}, {"p", "p"},  {"r", "r"},   {"r2", "r"}, {"rr", "rr"}, {"s", "s"},
-    {"s2", "s"},  {"t", "t"},  {"v", "v"},   {"x", "x"},  {"z", "z"},
+    {"a", "a"},   {"@", "a~"}, {"e", "e^"},  {"ee", "e"},  {"en", "e~"}, {"i", "i"},  {"in", "i~"},
+    {"o", "o^"},  {"oo", "o"}, {"on", "o~"}, {"u", "u"},   {"un", "u~"}, {"m2", "w"}, {"b", "b"},
+    {"d", "d"},   {"f", "f"},  {"g", "g"},   {"h", "rr"},  {"j", "j"},   {"k", "k"},  {"l", "l"},
+    {"lh", "lh"}, {"m", "m"},  {"n", "n"},   {"nh", "nh"}, {"p", "p"},   {"r", "r"},  {"r2", "r"},
+    {"rr", "rr"}, {"s", "s"},  {"s2", "s"},  {"t", "t"},   {"v", "v"},   {"x", "x"},  {"z", "z"},
 };
 
 bool vowelName(const std::string& n) {
@@ -53,8 +51,7 @@ phoncheck::Phones toNotation(const std::vector<std::string>& lines) {
             // After an unstressed i it is the final vowel ("Anísio", "série").
             const bool nextVowel = i + 1 < plain.size() && vowelName(plain[i + 1].first);
             const bool afterVowel = !out.empty() && phoncheck::isVowel(out.back());
-            const bool afterHigh = afterVowel && !out.back().stressed &&
-                                   out.back().sym == "i";
+            const bool afterHigh = afterVowel && !out.back().stressed && out.back().sym == "i";
             const bool glide = (afterVowel && !afterHigh) || (nextVowel && !afterVowel);
             out.push_back({glide ? n : (n == "w" ? "u" : "i"), stressed});
             continue;
