@@ -1,6 +1,7 @@
 #include "engines/TLSAPI54.h"
 #include "engines/bridge.h"
 #include "engines/tlSapi5.h"
+#include "engines/tlgamaro.h"
 #include "engines/tlsapi4.h"
 
 namespace tlsapi {
@@ -22,7 +23,7 @@ EngineFamily familyOf(int32_t kind) {
 const EngineBridge* builtInBridge(EngineFamily family) {
     switch (family) {
         case EngineFamily::VoicePackage:
-            return nullptr;
+            return &tlgamaro::voicePackageBridge();
         case EngineFamily::Sapi5:
             return tlSapi5::sapi5Bridge();
         case EngineFamily::Sapi54:

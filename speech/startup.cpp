@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "console/tlcrt.h"
+#include "engines/tlgamaro.h"
 #include "engines/tlsapi.h"
 #include "platform/files/files.h"
 #include "platform/profile/profile.h"
@@ -103,6 +104,7 @@ void startEngine() {
     const int32_t voice = iniNumber(readIniSetting("SERVFALA", "VOZ"));
     int32_t rate = iniNumber(readIniSetting("SERVFALA", "VELOCIDADE"));
     const int32_t pitch = iniNumber(readIniSetting("SERVFALA", "TOM"));
+    tlgamaro::setSettingsReader(readIniSetting);
     const int32_t kind = iniNumber(readIniSetting("SERVFALA", "TIPOSAPI"));
     if (kind != kEngineKindOwnRate && rate > 10) rate = 0;
     externalEngineActive = tlsapi::engineStart(voice, rate, pitch, kind, "");

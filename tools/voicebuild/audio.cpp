@@ -10,12 +10,14 @@
 
 namespace voicebuild {
 
-Samples halveRate(const std::vector<short>& in) {
-    Samples out(in.size() / 2 + 64);
+Samples halveRate(const std::vector<short>& in) { return resample(in, kOutRate); }
+
+Samples resample(const std::vector<short>& in, int rate) {
+    Samples out(size_t(double(in.size()) * rate / kEspeakRate) + 64);
     size_t done = 0;
     soxr_io_spec_t io = soxr_io_spec(SOXR_INT16_I, SOXR_FLOAT32_I);
     soxr_quality_spec_t q = soxr_quality_spec(SOXR_HQ, 0);
-    soxr_error_t err = soxr_oneshot(kEspeakRate, kOutRate, 1, in.data(), in.size(), nullptr,
+    soxr_error_t err = soxr_oneshot(kEspeakRate, rate, 1, in.data(), in.size(), nullptr,
                                     out.data(), out.size(), &done, &io, &q, nullptr);
     if (err) return {};
     out.resize(done);

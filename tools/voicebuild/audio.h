@@ -11,6 +11,8 @@ using Samples = std::vector<float>;  // -1..1
 
 // 22,050 Hz 16-bit to 11,025 Hz float, with soxr's high-quality filter.
 Samples halveRate(const std::vector<short>& in);
+// 22,050 Hz 16-bit to any rate, same filter.
+Samples resample(const std::vector<short>& in, int rate);
 // Drops quiet lead-in and tail, keeping `keep` samples of margin on each side.
 Samples trimSilence(const Samples& in, int keep);
 // Short raised-cosine fades so a sound never starts or stops on a step.

@@ -1,11 +1,13 @@
 // voicebuild: makes every sound the program plays from the texts in data/.
 //   voicebuild sounds DATA OUT          messages, shared words, letters, dial tones
 //   voicebuild diphones DATA OUT LEVEL  the diphone database of one speed level (1..5)
+//   voicebuild voice DATA OUT           the second voice's 16 kHz database and diphone list
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "diphones.h"
+#include "mbrola_db.h"
 #include "render.h"
 #include "sounds.h"
 
@@ -14,7 +16,7 @@ using namespace voicebuild;
 namespace {
 
 int usage() {
-    std::fprintf(stderr, "usage: voicebuild sounds DATA OUT | diphones DATA OUT LEVEL\n");
+    std::fprintf(stderr, "usage: voicebuild sounds DATA OUT | diphones DATA OUT LEVEL | voice DATA OUT\n");
     return 2;
 }
 
@@ -36,6 +38,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (what == "sounds") return sounds(p);
+    if (what == "voice") return buildVoiceDatabase(p) ? 0 : 1;
     if (what == "diphones" && argc == 5) {
         int level = std::atoi(argv[4]);
         if (level < 1 || level > 5) return usage();
