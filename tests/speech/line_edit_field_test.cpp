@@ -108,6 +108,10 @@ TEST_F(LineEditTest, SpeedChangeRestartsSpeechAtTheLevelTyped) {
     EXPECT_EQ(heardNow, (Names{"_VELOC", "5"}));
     EXPECT_EQ(tlwin::commaPause, 77);
     EXPECT_EQ(text, "ab");
+    // An extended key cancels like Esc: its code byte is not taken as the level.
+    edit(text, "^F4 Left Enter");
+    EXPECT_EQ(tlwin::commaPause, 77);
+    EXPECT_EQ(text, "ab");
     ear.useEngine();
     edit(text, "^F4 x Enter");
     EXPECT_EQ(tlwin::commaPause, 33);  // not a level: the middle one
