@@ -75,7 +75,7 @@ TEST_F(Spoken, TypographicSignsAreReadByName) {
         {"copo d'\xE1gua", {"~"}, {}},
         {"copo d\x92\xE1gua", {"~"}, {}},
         {"casa\xA0" "bola", {"~"}, {}},
-        {"cas\xADa", {"~"}, {}},
+        {"cas\xAD" "a", {"~"}, {}},
     };
     for (const Case& c : cases) {
         tlwin::testing::recordPauses(true);
