@@ -1,4 +1,5 @@
 // TlCrt: the console settings, read from TELUVA.INI once, when the window is created.
+#include <algorithm>
 #include <cctype>
 
 #include "console/state.h"
@@ -21,6 +22,14 @@ std::string_view trimmed(std::string_view s) {
     while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
     while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
     return s;
+}
+
+// A character size asked for is kept to what lets the whole grid show in the work area (a
+// larger one gives a window no one can see, or none at all) and to a few pixels at least. Zero
+// or less keeps its meaning (the face's own size).
+int fittedSize(int32_t asked, int workLength, int cells, int least) {
+    const int most = std::max(least, workLength / std::max(cells, 1));
+    return asked <= 0 ? asked : std::clamp(asked, least, most);
 }
 
 bool wholeNumber(std::string_view s) {
@@ -85,7 +94,9 @@ void readSettings() {
     if (firstLetterS(setting("VIDEO", "LENTO", "N"))) state.lento = true;
     if (std::string v = setting("VIDEO", "CORFUNDO", "0"); !v.empty()) background = lenientInt(v);
     if (std::string v = setting("VIDEO", "CORLETRA", "15"); !v.empty()) foreground = lenientInt(v);
-    textAttr = static_cast<uint8_t>(background * 16 + foreground);
+    // Kept to a byte, in unsigned arithmetic: any value the file holds wraps as the byte does.
+    textAttr = static_cast<uint8_t>(static_cast<uint32_t>(background) * 16u +
+                                    static_cast<uint32_t>(foreground));
 
     state.brailleMode = 0;
     if (std::string v = setting("BRAILLE", "MODO", "0"); !v.empty())
@@ -98,10 +109,11 @@ void readSettings() {
     state.fontFace = setting("VIDEO", "FONTE", "Lucida Console");
     std::string width = setting("VIDEO", "LARGURALETRA", "");
     std::string height = setting("VIDEO", "ALTURALETRA", "");
-    state.fontWidth =
-        width.empty() ? static_cast<int>(work.width() / 1024.0 * 13) : lenientInt(width);
-    state.fontHeight =
-        height.empty() ? static_cast<int>(work.height() / 734.0 * 28) : lenientInt(height);
+    state.fontWidth = width.empty() ? static_cast<int>(work.width() / 1024.0 * 13)
+                                    : fittedSize(lenientInt(width), work.width(), screenColumns, 4);
+    state.fontHeight = height.empty()
+                           ? static_cast<int>(work.height() / 734.0 * 28)
+                           : fittedSize(lenientInt(height), work.height(), screenRows, 8);
     state.maximize = !firstLetterS(setting("VIDEO", "CANTOTELA", "SIM"));
 
     state.font = platform::createFont(state.fontFace, state.fontHeight, state.fontWidth);

@@ -124,7 +124,7 @@ void announce(Run& run, uint8_t key, uint8_t code) {
     if (key == 0 && code == 77) {
         tlwin::spellText(e.searchRec.findData.fileName);
     } else if (key == 0 && code == 75) {
-        tlwin::spellText(e.searchRec.findData.alternateFileName);
+        tlwin::spellText(platform::files::alternateFileName(e.searchRec.findData));
     } else {
         if (e.marked) tlwin::beepSound();
         tlwin::speakText(e.searchRec.findData.fileName);

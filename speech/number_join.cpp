@@ -1,5 +1,7 @@
 // Joining the recorded words of a number into as few sounds as possible.
-#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <vector>
 
 #include "platform/files/files.h"
@@ -11,24 +13,37 @@ namespace {
 
 constexpr uint32_t headerSize = 44;
 // Longer than any word could be (25 minutes): not a word file, so not read at all.
-constexpr std::streamoff mostWordSamples = 1 << 24;
+constexpr off_t mostWordSamples = 1 << 24;
+
+// An open word file, closed when it goes.
+struct WordFile {
+    int fd = -1;
+    ~WordFile() {
+        if (fd >= 0) close(fd);
+    }
+};
 
 // The samples of a word file: where they start is fixed, the header itself is not read.
-bool openWord(const std::string& file, std::ifstream& in, uint32_t& samples) {
-    in.open(platform::files::diskPath(file), std::ios::binary | std::ios::ate);
-    if (!in) return false;
-    std::streamoff size = in.tellg();
+bool openWord(const std::string& file, WordFile& in, uint32_t& samples) {
+    in.fd = platform::files::openRegularFile(file);
+    struct stat st;
+    if (in.fd < 0 || fstat(in.fd, &st) != 0) return false;
+    const off_t size = st.st_size;
     // Nothing after the header, or not even a header: nothing to say.
     if (size <= headerSize || size - headerSize > mostWordSamples) return false;
     samples = static_cast<uint32_t>(size - headerSize);
-    in.seekg(headerSize);
-    return static_cast<bool>(in);
+    return lseek(in.fd, headerSize, SEEK_SET) == headerSize;
 }
 
 // Reads up to count samples to dest; the count actually read (the file may have shrunk).
-uint32_t readSamples(std::ifstream& in, uint8_t* dest, uint32_t count) {
-    in.read(reinterpret_cast<char*>(dest), count);
-    return static_cast<uint32_t>(in.gcount());
+uint32_t readSamples(WordFile& in, uint8_t* dest, uint32_t count) {
+    uint32_t got = 0;
+    while (got < count) {
+        const ssize_t n = read(in.fd, dest + got, count - got);
+        if (n <= 0) break;
+        got += static_cast<uint32_t>(n);
+    }
+    return got;
 }
 
 }  // namespace
@@ -41,7 +56,7 @@ void joinWordFiles(const std::vector<std::string>& files, const JoinedSound& pla
         total = 0;
     };
     for (const std::string& file : files) {
-        std::ifstream in;
+        WordFile in;
         uint32_t samples = 0;
         if (!openWord(file, in, samples)) continue;
         if (samples > joinSamples) {

@@ -224,8 +224,8 @@ void writeNumberSpoken(int32_t n) {
 
 void pauseUnlessKey(int32_t ms) {
     int32_t waited = 0;
-    for (int32_t step = 0; step < ms / 50; ++step) {
-        if (TlCrt::keyPressed()) continue;
+    // Once a key waits every later step would be skipped too: the pause ends there.
+    for (int32_t step = 0; step < ms / 50 && !TlCrt::keyPressed(); ++step) {
         TlCrt::delay(50);
         ++waited;
     }

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/files/files.h"
 #include "synth/tlTradut_state.h"
 
 namespace tlTradut {
@@ -154,7 +155,7 @@ uint32_t findWaveData(int fd) {
 }
 
 bool appendLetterSound(const std::string& name) {
-    int fd = open((letterFolder + name + ".wav").c_str(), O_RDONLY);
+    int fd = platform::files::openRegularFile(letterFolder + name + ".wav");
     if (fd < 0) return false;
     uint32_t length = findWaveData(fd);
     if (length == 0) {

@@ -9,5 +9,8 @@ namespace tlTradut::testing {
 void reset();
 inline LookupCount& lookups() { return state.count; }
 inline size_t indexCount() { return state.indexCount; }
+inline int32_t cutLength() { return state.cutLength; }
+inline int32_t minimumLength() { return state.minimumLength; }
+inline int32_t wordPause() { return state.wordPause; }
 
 }  // namespace tlTradut::testing

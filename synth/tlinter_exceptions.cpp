@@ -1,13 +1,17 @@
 // The exception dictionary: words the rules would get wrong, each with a
 // spelling (alias) that the rules read correctly.
-#include <fstream>
+#include <sstream>
 #include <utility>
 
+#include "platform/files/files.h"
 #include "synth/tlinter_internal.h"
 
 namespace tlinter {
 
 namespace {
+
+// The table holds 15,000 entries of short lines; no more of the file than that is read.
+constexpr size_t kMostExceptionBytes = size_t{16} << 20;
 
 constexpr std::size_t lineLimit = 255;
 
@@ -66,8 +70,9 @@ int find(const std::string& w) {
 bool loadExceptions(const std::string& fileName) {
     State& st = state();
     st.exceptionCount = 0;
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in) return false;
+    std::string bytes;
+    if (!platform::files::readRegularFile(fileName, kMostExceptionBytes, bytes)) return false;
+    std::istringstream in(std::move(bytes));
     std::string line;
     while (st.exceptionCount < maxExceptions && std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();

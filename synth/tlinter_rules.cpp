@@ -1,11 +1,15 @@
 // Reading regras.rgr into 64 buckets keyed by the first character of a rule's match.
-#include <fstream>
+#include <sstream>
 
+#include "platform/files/files.h"
 #include "synth/tlinter_internal.h"
 
 namespace tlinter {
 
 namespace {
+
+// A rules file is some kilobytes; one this large is not a rules file, and no more is read.
+constexpr size_t kMostRulesBytes = size_t{16} << 20;
 
 constexpr std::size_t contextLimit = 5;
 constexpr std::size_t outputLimit = 11;
@@ -51,8 +55,9 @@ void addRule(const regra& parsed) {
 
 bool loadRules(const std::string& fileName) {
     resetTranslator();
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in) return false;
+    std::string bytes;
+    if (!platform::files::readRegularFile(fileName, kMostRulesBytes, bytes)) return false;
+    std::istringstream in(std::move(bytes));
     std::string line;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();

@@ -1,11 +1,12 @@
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <memory>
 
 #include "console/tlcrt.h"
-#include "platform/window/codepage.h"
+#include "platform/files/files.h"
 #include "synth/tlwav_state.h"
 
 namespace tlwav {
@@ -21,9 +22,10 @@ struct FileCloser {
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
 File openForReading(const std::string& fileName) {
-    File f(std::fopen(platform::cp1252ToUtf8(fileName).c_str(), "rb"));
-    struct stat st {};
-    if (f && (fstat(fileno(f.get()), &st) != 0 || !S_ISREG(st.st_mode))) f.reset();
+    const int fd = platform::files::openRegularFile(fileName);
+    if (fd < 0) return File();
+    File f(fdopen(fd, "rb"));
+    if (!f) close(fd);
     return f;
 }
 

@@ -79,6 +79,13 @@ void walkUtf8(const std::string& s, Char onChar, Bad onBad) {
 
 }  // namespace
 
+bool isUtf8(const std::string& bytes) {
+    bool valid = true;
+    walkUtf8(
+        bytes, [](int) {}, [&](unsigned char) { valid = false; });
+    return valid;
+}
+
 std::string textToUtf8(const std::string& text) {
     std::string out;
     for (unsigned char c : text) appendUtf8(out, toCodePoint(c));

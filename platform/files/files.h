@@ -27,12 +27,19 @@ constexpr int searchFileNotFound = 2;  // nothing matches
 constexpr int searchPathNotFound = 3;  // the folder of the pattern cannot be read
 constexpr int searchNoMoreFiles = 18;
 
+struct FolderNames;  // every name of a searched folder, for the 8.3 names made over all of them
+
 // The part of the system's find data that the program uses.
 struct FindData {
     uint32_t fileAttributes = 0;
-    std::string fileName;           // long name, Windows-1252
-    std::string alternateFileName;  // generated 8.3 name, upper case, never empty
+    std::string fileName;                 // long name, Windows-1252
+    std::shared_ptr<FolderNames> folder;  // shared by the entries of one search
 };
+
+// The generated 8.3 name of an entry, upper case, never empty. The names of the whole folder are
+// made the first time one of them is asked for (so that a short name does not depend on the
+// pattern); a listing that never asks never pays for them.
+std::string alternateFileName(const FindData& data);
 
 struct SearchState;  // the entries of one search, taken when it starts
 
@@ -62,6 +69,12 @@ bool folderExists(const std::string& name);
 std::string currentFolder();
 bool setCurrentFolder(const std::string& folder);
 
+// Opens the file of a program name for reading, when it is a regular file: a FIFO or a device
+// would block the program or never end. A descriptor, or -1.
+int openRegularFile(const std::string& name);
+// At most `most` bytes from the start of such a file; false when it cannot be opened.
+bool readRegularFile(const std::string& name, size_t most, std::string& bytes);
+
 // Program name (Windows-1252) to the path on disk (UTF-8). Each part is, in this order: a name
 // given out by this module for that folder, the name converted, or (when that does not exist) the
 // one entry of the folder whose name matches it without regard to case or whose 8.3 name it is.
@@ -69,6 +82,8 @@ std::string diskPath(const std::string& name);
 // Path on disk to the program's name for it (see the top of this file).
 std::string programPath(const std::string& path);
 
+// Whether the bytes are valid UTF-8 (plain ASCII is).
+bool isUtf8(const std::string& bytes);
 // Plain text conversions; characters without a Windows-1252 form become "?".
 std::string textFromUtf8(const std::string& utf8);
 std::string textToUtf8(const std::string& text);

@@ -1,10 +1,13 @@
 // Program names <-> disk paths, with stand-in names for disk names the code page cannot hold.
 #include <dirent.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/files/files.h"
@@ -97,31 +100,79 @@ std::string diskName(const std::string& key, const std::string& name) {
     return other.empty() ? utf8 : other;
 }
 
-std::vector<std::string> split(const std::string& path) {
-    std::vector<std::string> parts;
-    size_t start = 0;
-    while (start <= path.size()) {
-        size_t end = path.find('/', start);
-        if (end == std::string::npos) end = path.size();
-        if (end > start) parts.push_back(path.substr(start, end - start));
-        start = end + 1;
+// The folder a conversion has reached, kept as its normalised key so that each part costs only
+// its own length: "." is nothing, ".." drops the last part (never above the root).
+class FolderWalk {
+  public:
+    explicit FolderWalk(const std::string& start) : key_(detail::folderKey(start)) {
+        if (key_ == "/") key_.clear();  // the root is the empty key inside
     }
-    return parts;
-}
+    const std::string& key() const {
+        static const std::string root = "/";
+        return key_.empty() ? root : key_;
+    }
+    void enter(const std::string& diskName, bool onDisk) {
+        ends_.push_back(key_.size());
+        key_ += '/';
+        key_ += diskName;
+        if (!onDisk && missingFrom_ == npos) missingFrom_ = ends_.size();
+    }
+    void leave() {
+        if (ends_.empty()) {
+            // Above the folder the walk started in: the key itself is cut back.
+            key_.resize(std::min(key_.size(), key_.rfind('/')));
+            return;
+        }
+        key_.resize(ends_.back());
+        ends_.pop_back();
+        if (missingFrom_ != npos && ends_.size() < missingFrom_) missingFrom_ = npos;
+    }
+    // Inside a folder that is not on disk there is nothing to look up.
+    bool onDisk() const { return missingFrom_ == npos && key_.size() < PATH_MAX; }
 
-// Converts each part of a path, knowing the disk folder it lies in.
+  private:
+    static constexpr size_t npos = static_cast<size_t>(-1);
+    std::string key_;
+    std::vector<size_t> ends_;   // the key's length before each part entered
+    size_t missingFrom_ = npos;  // depth of the first part entered that is not on disk
+};
+
+// Converts each part of a path, knowing the disk folder it lies in. Linear in the path's length.
 template <typename Convert>
 std::string convertPath(const std::string& path, bool diskSide, Convert convert) {
     if (path.empty()) return {};
     bool absolute = path[0] == '/';
-    std::string folder = absolute ? "/" : workingFolder();
+    FolderWalk folder(absolute ? std::string("/") : workingFolder());
     std::string out = absolute ? "/" : "";
-    for (const std::string& part : split(path)) {
-        std::string key = detail::folderKey(folder);
-        std::string converted = part == "." || part == ".." ? part : convert(key, part);
-        std::string disk = diskSide ? converted : part;
-        out = out.empty() ? converted : join(out, converted);
-        folder = join(key, disk);
+    std::unordered_map<std::string, std::string> seen;
+    for (size_t start = 0; start < path.size();) {
+        size_t end = std::min(path.find('/', start), path.size());
+        if (end == start) {
+            ++start;
+            continue;
+        }
+        const std::string part = path.substr(start, end - start);
+        start = end + 1;
+        std::string converted = part;
+        if (part == "..") {
+            folder.leave();
+        } else if (part != ".") {
+            const bool lookUp = folder.onDisk();
+            if (!lookUp) {
+                converted = diskSide ? textToUtf8(part) : detail::readableFromUtf8(part);
+            } else {
+                // A path going in and out of one folder asks the same thing again and again.
+                std::string asked = folder.key() + '\0' + part;
+                auto known = seen.find(asked);
+                if (known == seen.end())
+                    known = seen.emplace(std::move(asked), convert(folder.key(), part)).first;
+                converted = known->second;
+            }
+            const std::string& disk = diskSide ? converted : part;
+            folder.enter(disk, lookUp && onDisk(join(folder.key(), disk)));
+        }
+        if (!out.empty() && out.back() != '/') out += '/';
+        out += converted;
     }
     if (path.back() == '/' && out.back() != '/') out += '/';
     return out;

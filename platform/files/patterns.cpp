@@ -1,8 +1,10 @@
 // Wildcard patterns and generated 8.3 names.
 #include <algorithm>
 #include <numeric>
-#include <set>
+#include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "platform/files/files_internal.h"
 
@@ -65,18 +67,39 @@ std::string cleanPart(const std::string& s) {
     return out;
 }
 
-std::string numberedName(const std::string& name, std::set<std::string>& taken) {
-    size_t dot = name.rfind('.');
-    bool hasExt = dot != std::string::npos && dot > 0;
-    std::string base = cleanPart(hasExt ? name.substr(0, dot) : name);
-    std::string ext = hasExt ? cleanPart(name.substr(dot + 1)).substr(0, 3) : "";
-    if (base.empty()) base = "_";
-    for (int n = 1;; ++n) {
-        std::string tail = "~" + std::to_string(n);
-        std::string s = base.substr(0, 8 - tail.size()) + tail + (ext.empty() ? "" : "." + ext);
-        if (taken.insert(s).second) return s;
+// Numbers names in one pass: a family of candidates (the same stem and extension, numbers of the
+// same width) remembers the first number not yet tried, so no number is tried twice and each
+// name costs about its own length, however many names share their first letters.
+class Numbering {
+  public:
+    explicit Numbering(std::unordered_set<std::string>& taken) : taken_(taken) {}
+
+    // The first of NAME~1, NAME~2 ... (stem cut to leave room for the number) not taken.
+    std::string next(const std::string& name) {
+        size_t dot = name.rfind('.');
+        bool hasExt = dot != std::string::npos && dot > 0;
+        std::string base = cleanPart(hasExt ? name.substr(0, dot) : name);
+        std::string ext = hasExt ? cleanPart(name.substr(dot + 1)).substr(0, 3) : "";
+        if (base.empty()) base = "_";
+        std::string tail = ext.empty() ? "" : "." + ext;
+        for (int digits = 1, first = 1; digits <= 7; ++digits, first *= 10) {
+            std::string stem = base.substr(0, 8 - 1 - digits) + "~";
+            int& n = nextTry_[stem + tail + "/" + std::to_string(digits)];
+            for (n = std::max(n, first); n < first * 10; ++n) {
+                std::string s = stem + std::to_string(n) + tail;
+                if (taken_.insert(s).second) {
+                    ++n;
+                    return s;
+                }
+            }
+        }
+        return "~";  // ten million names of one stem: no folder holds that many
     }
-}
+
+  private:
+    std::unordered_set<std::string>& taken_;
+    std::unordered_map<std::string, int> nextTry_;
+};
 
 }  // namespace
 
@@ -87,7 +110,8 @@ bool wildcardMatch(const std::string& pattern, const std::string& name) {
 
 std::vector<std::string> shortNames(const std::vector<std::string>& names) {
     std::vector<std::string> result(names.size());
-    std::set<std::string> taken;
+    std::unordered_set<std::string> taken;
+    Numbering numbering(taken);
     std::vector<size_t> rest;
     // Names that are 8.3 already keep it; the others are numbered in name order, so that a
     // file's short name does not change from one listing to the next.
@@ -100,7 +124,7 @@ std::vector<std::string> shortNames(const std::vector<std::string>& names) {
             rest.push_back(i);
     }
     std::sort(rest.begin(), rest.end(), [&](size_t a, size_t b) { return names[a] < names[b]; });
-    for (size_t i : rest) result[i] = numberedName(names[i], taken);
+    for (size_t i : rest) result[i] = numbering.next(names[i]);
     return result;
 }
 

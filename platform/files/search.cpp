@@ -1,16 +1,24 @@
 // Find-first/find-next over one folder: the folder is read when the search starts.
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <ctime>
 #include <filesystem>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/files/files.h"
 #include "platform/files/files_internal.h"
 
 namespace platform::files {
+
+struct FolderNames {
+    std::vector<std::string> names;   // program names, in the folder's order
+    std::vector<std::string> shorts;  // made when first asked
+    std::unordered_map<std::string, size_t> index;
+};
 
 struct SearchState {
     struct Entry {
@@ -53,11 +61,11 @@ struct DiskEntry {
     SearchState::Entry entry;
 };
 
-bool readEntry(const std::string& folder, const std::string& disk, DiskEntry& out) {
-    std::string path = folder == "/" ? "/" + disk : folder + "/" + disk;
+// Looked up relative to the open folder: the system walks no path for each entry.
+bool readEntry(int folderFd, const std::string& disk, DiskEntry& out) {
     struct stat st;
-    bool followed = stat(path.c_str(), &st) == 0;
-    if (!followed && lstat(path.c_str(), &st) != 0) return false;
+    bool followed = fstatat(folderFd, disk.c_str(), &st, 0) == 0;
+    if (!followed && fstatat(folderFd, disk.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
     out.disk = disk;
     out.entry.data.fileAttributes = attributesOf(disk, st, followed);
     out.entry.size = S_ISREG(st.st_mode) ? static_cast<int64_t>(st.st_size) : 0;
@@ -65,8 +73,7 @@ bool readEntry(const std::string& folder, const std::string& disk, DiskEntry& ou
     return true;
 }
 
-// Every entry of the folder, named for the program, with 8.3 names made over the whole folder
-// (so that a name's short form does not depend on the pattern).
+// Every entry of the folder, named for the program.
 bool readFolder(const std::string& folder, std::vector<DiskEntry>& entries) {
     DIR* d = opendir(folder.c_str());
     if (!d) return false;
@@ -74,18 +81,18 @@ bool readFolder(const std::string& folder, std::vector<DiskEntry>& entries) {
         std::string n = e->d_name;
         if ((n == "." || n == "..") && folder == "/") continue;
         DiskEntry entry;
-        if (readEntry(folder, n, entry)) entries.push_back(std::move(entry));
+        if (readEntry(dirfd(d), n, entry)) entries.push_back(std::move(entry));
     }
     closedir(d);
     std::sort(entries.begin(), entries.end(),
               [](const DiskEntry& a, const DiskEntry& b) { return a.disk < b.disk; });
-    std::vector<std::string> names;
+    auto names = std::make_shared<FolderNames>();
+    names->names.reserve(entries.size());
     for (DiskEntry& e : entries) {
         e.entry.data.fileName = detail::programName(folder, e.disk);
-        names.push_back(e.entry.data.fileName);
+        e.entry.data.folder = names;
+        names->names.push_back(e.entry.data.fileName);
     }
-    std::vector<std::string> shorts = detail::shortNames(names);
-    for (size_t i = 0; i < entries.size(); ++i) entries[i].entry.data.alternateFileName = shorts[i];
     return true;
 }
 
@@ -99,6 +106,19 @@ void fill(SearchRec& rec) {
 }
 
 }  // namespace
+
+std::string alternateFileName(const FindData& data) {
+    FolderNames* folder = data.folder.get();
+    if (folder == nullptr) return detail::shortNames({data.fileName}).front();
+    if (folder->shorts.empty() && !folder->names.empty()) {
+        folder->shorts = detail::shortNames(folder->names);
+        for (size_t i = 0; i < folder->names.size(); ++i)
+            folder->index.emplace(folder->names[i], i);
+    }
+    auto it = folder->index.find(data.fileName);
+    return it != folder->index.end() ? folder->shorts[it->second]
+                                     : detail::shortNames({data.fileName}).front();
+}
 
 int findFirst(const std::string& pattern, uint32_t attr, SearchRec& rec) {
     rec = SearchRec{};

@@ -2,20 +2,25 @@
 
 #include <cdio/cdio.h>
 #include <cdio/logging.h>
+#include <sys/stat.h>
 
 #include <filesystem>
+
+#include "platform/mci/mci_testing.h"
 
 namespace platform::mci_detail {
 namespace {
 
 void quietLog(cdio_log_level_t, const char*) {}
 
+int openCount = 0;  // for tests
+
 }  // namespace
 
-CdDisc::CdDisc(std::string source) : source_(std::move(source)) {
+CdDisc::CdDisc(std::string source) : image_(source) {
     cdio_log_set_handler(quietLog);
     std::error_code error;
-    image_ = !source_.empty() && std::filesystem::is_regular_file(source_, error);
+    isImage_ = !source.empty() && std::filesystem::is_regular_file(source, error);
 }
 
 CdDisc::~CdDisc() {
@@ -28,10 +33,27 @@ void CdDisc::release() {
     tracks_.clear();
 }
 
+int64_t CdDisc::sheetStamp() const {
+    struct stat st;
+    if (stat(source().c_str(), &st) != 0) return 0;
+    return static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec + st.st_size;
+}
+
+bool CdDisc::worthTrying() const {
+    if (!failed_) return true;
+    if (isImage_) return sheetStamp() != failedStamp_;
+    return std::chrono::steady_clock::now() - failedAt_ >= std::chrono::seconds(1);
+}
+
 bool CdDisc::load() {
     release();
-    if (source_.empty() || doorOpen_) return false;
-    cdio_ = cdio_open(source_.c_str(), DRIVER_UNKNOWN);
+    if (source().empty() || doorOpen_) return false;
+    // A sheet libcdio cannot read costs memory inside the library at every try.
+    failed_ = true;
+    failedAt_ = std::chrono::steady_clock::now();
+    failedStamp_ = isImage_ ? sheetStamp() : 0;
+    ++openCount;
+    cdio_ = cdio_open(source().c_str(), DRIVER_UNKNOWN);
     if (cdio_ == nullptr) return false;
     track_t first = cdio_get_first_track_num(cdio_);
     track_t count = cdio_get_num_tracks(cdio_);
@@ -39,6 +61,7 @@ bool CdDisc::load() {
         release();
         return false;
     }
+    failed_ = false;
     lsn_t base = cdio_get_track_lsn(cdio_, first);
     for (track_t t = first; t < first + count; ++t) {
         CdTrack track;
@@ -52,8 +75,8 @@ bool CdDisc::load() {
 
 bool CdDisc::ready() {
     if (doorOpen_) return false;
-    if (cdio_ == nullptr) return load();
-    if (!image_ && cdio_get_media_changed(cdio_) == 1) return load();
+    if (cdio_ == nullptr) return worthTrying() && load();
+    if (!isImage_ && cdio_get_media_changed(cdio_) == 1) return load();
     return true;
 }
 
@@ -77,17 +100,24 @@ int64_t CdDisc::audioStart() const {
 
 void CdDisc::setDoor(bool open) {
     release();
-    if (image_) {
+    failed_ = false;  // a disc put in again is worth a new look
+    if (isImage_) {
         doorOpen_ = open;
         return;
     }
-    if (source_.empty()) return;
+    if (source().empty()) return;
     if (open) {
-        cdio_eject_media_drive(source_.c_str());
+        cdio_eject_media_drive(source().c_str());
     } else {
         driver_id_t driver = DRIVER_DEVICE;
-        cdio_close_tray(source_.c_str(), &driver);
+        cdio_close_tray(source().c_str(), &driver);
     }
 }
 
 }  // namespace platform::mci_detail
+
+namespace platform::mci_testing {
+int cdOpenCount() {
+    return mci_detail::openCount;
+}
+}  // namespace platform::mci_testing

@@ -2,9 +2,12 @@
 // ejecting through libcdio would free the image's handle under us.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "platform/mci/cd_image.h"
 
 typedef struct _CdIo CdIo_t;
 
@@ -23,8 +26,11 @@ class CdDisc {
     CdDisc& operator=(const CdDisc&) = delete;
     ~CdDisc();
 
-    const std::string& source() const { return source_; }
-    // Reads the table of contents when a disc has come in; false without a disc.
+    // What libcdio and the player are given: the drive, or the image as libcdio reads it.
+    const std::string& source() const { return image_.source(); }
+    // Reads the table of contents when a disc has come in; false without a disc. A failed read is
+    // not tried again at every question: an image only after its door has been opened and shut or
+    // its sheet has changed, a drive at most once a second.
     bool ready();
     const std::vector<CdTrack>& tracks() const { return tracks_; }
     int64_t length() const;
@@ -39,9 +45,14 @@ class CdDisc {
   private:
     bool load();
     void release();
+    bool worthTrying() const;
+    int64_t sheetStamp() const;
 
-    std::string source_;
-    bool image_ = false;
+    CueImage image_;
+    bool isImage_ = false;
+    bool failed_ = false;
+    std::chrono::steady_clock::time_point failedAt_;
+    int64_t failedStamp_ = 0;
     bool doorOpen_ = false;
     CdIo_t* cdio_ = nullptr;
     std::vector<CdTrack> tracks_;

@@ -17,11 +17,21 @@ uint32_t splitWords(std::string_view command, std::vector<Word>& words) {
         Word word;
         word.begin = i;
         if (command[i] == '"') {
-            size_t close = command.find('"', i + 1);
-            if (close == std::string_view::npos) return MCIERR_NO_CLOSING_QUOTE;
-            word.text = command.substr(i + 1, close - i - 1);
+            // Inside quotes a doubled quote stands for one: names on disk may hold it.
+            ++i;
+            for (;; ++i) {
+                if (i >= command.size()) return MCIERR_NO_CLOSING_QUOTE;
+                if (command[i] != '"') {
+                    word.text += command[i];
+                } else if (i + 1 < command.size() && command[i + 1] == '"') {
+                    word.text += '"';
+                    ++i;
+                } else {
+                    break;
+                }
+            }
             word.quoted = true;
-            i = close + 1;
+            ++i;
         } else {
             while (i < command.size() && !std::isspace(static_cast<unsigned char>(command[i]))) ++i;
             word.text = command.substr(word.begin, i - word.begin);

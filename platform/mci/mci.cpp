@@ -50,6 +50,7 @@ struct OpenRequest {
     std::string element;  // Windows-1252, as given
     std::string type;     // lower case
     std::string alias;
+    bool quoted = false;  // a quoted element is always a file, whatever its name
 };
 
 uint32_t parseOpen(std::string_view command, OpenRequest& open) {
@@ -59,6 +60,7 @@ uint32_t parseOpen(std::string_view command, OpenRequest& open) {
     size_t next = 2;
     if (words[1].quoted) {
         open.element = words[1].text;
+        open.quoted = true;
     } else {
         // A name with blanks but no quotes still opens: it runs up to the first keyword.
         while (next < words.size() && !isKeyword(lower(words[next].text))) ++next;
@@ -106,7 +108,8 @@ uint32_t runOpen(std::string_view command) {
     if (state.devices.count(key) != 0) return MCIERR_DUPLICATE_ALIAS;
     std::unique_ptr<Device> device;
     uint32_t code = 0;
-    if (open.type == "cdaudio" || (open.type.empty() && sameWord(open.element, "cdaudio"))) {
+    const bool cdByName = open.type.empty() && !open.quoted && sameWord(open.element, "cdaudio");
+    if (open.type == "cdaudio" || cdByName) {
         code = openCdDevice(open.type.empty() ? std::string() : open.element, device);
     } else if (open.type.empty() || open.type == "sequencer" || isFileType(open.type)) {
         code = openMediaFile(open, device);

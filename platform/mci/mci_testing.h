@@ -11,5 +11,7 @@ void reset();
 // libmpv options by their names ("ao=pcm;ao-pcm-file=/tmp/x.raw"), "fluid:" + a fluidsynth
 // setting for MIDI ("fluid:audio.driver=file;fluid:audio.file.name=/tmp/m.raw").
 void setMediaOptions(std::string_view list);
+// How many times a CD or an image has been opened through libcdio so far.
+int cdOpenCount();
 
 }  // namespace platform::mci_testing

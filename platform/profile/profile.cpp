@@ -7,6 +7,8 @@
 #include <sstream>
 #include <system_error>
 
+#include "platform/files/files.h"
+
 namespace platform {
 namespace {
 namespace fs = std::filesystem;
@@ -29,6 +31,22 @@ std::string_view trim(std::string_view s) {
 std::string limited(std::string_view s, size_t bufferSize) {
     if (bufferSize == 0) return {};
     return std::string(s.substr(0, bufferSize - 1));
+}
+
+// A profile file is a few kilobytes; anything past this is not read.
+constexpr std::streamsize kMostFileBytes = 1 << 20;
+
+// The whole file, its values in the program's code page: a file that is UTF-8 throughout (as
+// editors write it today) is converted, any other is taken as Windows-1252 already.
+bool readProfile(const std::string& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    text.resize(static_cast<size_t>(kMostFileBytes));
+    in.read(text.data(), kMostFileBytes);
+    text.resize(static_cast<size_t>(in.gcount()));
+    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
+    if (files::isUtf8(text)) text = files::textFromUtf8(text);
+    return true;
 }
 }  // namespace
 
@@ -69,17 +87,14 @@ std::string profileString(std::string_view section, std::string_view key,
     std::string fallback = limited(trim(defaultValue), bufferSize);
     std::string path = profilePath(fileName);
     if (path.empty()) return fallback;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return fallback;
+    std::string text;
+    if (!readProfile(path, text)) return fallback;
+    std::istringstream in(text);
     std::string wantSection(trim(section)), wantKey(trim(key));
     bool inSection = false;
     std::string line;
-    bool first = true;
     while (std::getline(in, line)) {
-        std::string_view l(line);
-        if (first && l.substr(0, 3) == "\xEF\xBB\xBF") l.remove_prefix(3);
-        first = false;
-        l = trim(l);
+        std::string_view l = trim(line);
         if (l.empty() || l.front() == ';') continue;
         if (l.front() == '[') {
             size_t close = l.find(']');

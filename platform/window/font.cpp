@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -20,6 +21,8 @@ struct FontGlobals {
     bool ttfStarted = false;
 };
 FontGlobals fonts;
+
+constexpr int kMostCellPixels = 1000;
 
 bool startTtf() {
     if (!fonts.ttfStarted) fonts.ttfStarted = TTF_Init() == 0;
@@ -112,6 +115,9 @@ void fitSize(TTF_Font* f, int height, int width) {
 Font createFont(std::string_view face, int height, int width) {
     if (!startTtf()) return nullptr;
     if (height <= 0) height = 16;
+    // Far beyond any screen; it keeps the dpi arithmetic below inside its integers.
+    height = std::min(height, kMostCellPixels);
+    width = std::min(width, kMostCellPixels);
     std::string file;
     int index = 0;
     if (!findFace(face, file, index)) return nullptr;

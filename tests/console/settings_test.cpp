@@ -72,6 +72,38 @@ TEST_F(ConsoleTest, FontSizeFromTheSettings) {
     EXPECT_EQ(m.height, 18);
 }
 
+// Numbers far out of range never overflow, and a character size no screen can show is kept to
+// what lets the whole grid show in the work area: the window is always there.
+TEST_F(ConsoleTest, NumbersOutOfRangeAreKeptToWhatTheScreenHolds) {
+    platform::Rect work{0, 0, 1024, 734};
+    platform::overrideWorkArea(&work);
+    const struct {
+        const char* width;
+        const char* height;
+        int fontWidth, fontHeight;
+    } cases[] = {{"20000000", "100000000", 12, 61},
+                 {"9", "3000", 9, 61},
+                 {"300", "18", 12, 18},
+                 {"0x7fffffff", "-5", 12, -5},
+                 {"1", "2", 4, 8}};
+    for (const auto& c : cases) {
+        TlCrt::testing::reset();
+        writeIni(
+            std::string("[VIDEO]\nFONTE=DejaVu Sans Mono\nCORFUNDO=1000000000000\nCORLETRA=-7\n") +
+            "LARGURALETRA=" + c.width + "\nALTURALETRA=" + c.height + "\n");
+        TlCrt::screenRows = 12;
+        TlCrt::clearScreen();
+        EXPECT_EQ(fontWidthSetting(), c.fontWidth) << c.width;
+        EXPECT_EQ(fontHeightSetting(), c.fontHeight) << c.height;
+        // CORFUNDO * 16 + CORLETRA kept to a byte, as the byte arithmetic gives it.
+        EXPECT_EQ(TlCrt::textAttr, 0xF9);
+        ASSERT_NE(TlCrt::consoleWindow, nullptr) << c.height;
+        platform::Point size = platform::clientSize(TlCrt::consoleWindow);
+        EXPECT_GT(size.y, 0);
+        EXPECT_LE(size.y, 734) << c.height;
+    }
+}
+
 TEST_F(ConsoleTest, ColourMapWithBlanks) {
     writeIni("[VIDEO]\nTABCORES=0, 1, 2\n");
     TlCrt::screenRows = 4;

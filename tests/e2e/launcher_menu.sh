@@ -179,7 +179,7 @@ press x
 until_true heard_at_least KTQUALOP 2
 heard_at_least KTASOPC 1 && heard_at_least KTAJUDA 1 || fail "no spoken help"
 expected_window help
-eventually shows_expected 9 26 || fail "the help is not on the screen"
+eventually shows_expected 10 26 || fail "the help is not on the screen"
 kill "$wantpid"
 
 # F1: the help once more, then the question.

@@ -103,6 +103,23 @@ TEST_F(MediaPlayer, KeysPauseResumeStepAndJump) {
     EXPECT_EQ(log[log.size() - 2], "play disp1 from 1");
 }
 
+// Every name on disk plays: double quotes inside a name, at its start, and a file named like the
+// CD device, given as the command line gives them (from the current folder).
+TEST_F(MediaPlayer, NamesWithQuotesOrNamedLikeTheCdPlayTheirFile) {
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    for (const std::string name : {"x y\".wav", "\"inicio.wav", "a\"b.wav", "cdaudio", "CDAudio"}) {
+        std::filesystem::remove(name);
+        std::filesystem::copy_file(wav, name);
+        currentFile = SonaTeca::quoteIfSpaced(name);
+        SonaTeca::menuChoice = SonaTeca::playArgumentChoice;
+        SonaTeca::openMediaFile();
+        EXPECT_TRUE(deviceOpen) << name;
+        EXPECT_EQ(mciText("status disp1 length"), "5000") << name;
+    }
+    std::filesystem::current_path(before);
+}
+
 TEST_F(MediaPlayer, MidiFilesStepInSixteenths) {
     const struct {
         std::string name;
@@ -202,6 +219,30 @@ TEST(MciReply, NumbersAsTheLauncherReadsThem) {
         SonaTeca::testing::setMciReply(c.reply);
         EXPECT_EQ(SonaTeca::mciReplyNumber(), c.number) << c.reply;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// With no sound output the media library plays on in silence: the user is told, once.
+TEST_F(MediaPlayer, PlayingWithoutSoundOutputIsReported) {
+    platform::mci_testing::setMediaOptions("ao=alsa;audio-device=alsa/sonateca-none;vo=null");
+    ::testing::internal::CaptureStderr();
+    key_feeder::KeyFeeder keys;
+    openTyped(keys, wav);
+    ASSERT_TRUE(deviceOpen);
+    keys.add("Esc");
+    SonaTeca::playMediaFile();
+    const std::string written = ::testing::internal::GetCapturedStderr();
+    int warnings = 0;
+    for (const auto& line : screen())
+        warnings += line.rfind(
+                        "Aviso: sem sa\xED"
+                        "da de som",
+                        0) == 0;
+    EXPECT_EQ(warnings, 1);
+    EXPECT_NE(written.find("sil\u00eancio"), std::string::npos) << written;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <unistd.h>
 
+#include <chrono>
 #include <set>
 
 #include "files_fixture.h"
@@ -113,4 +114,29 @@ TEST_F(FilesFolder, FolderTestsAndTheCurrentFolder) {
     EXPECT_EQ(fs::currentFolder(), root);
     ASSERT_TRUE(fs::setCurrentFolder("/"));
     EXPECT_EQ(fs::currentFolder(), "/");
+}
+
+// A path of 50,000 parts is converted in one pass, both ways; a part that leads nowhere is not
+// looked up again and again, and ".." back into a real folder looks there again.
+TEST_F(FilesFolder, AVeryLongPathIsConvertedInOnePass) {
+    makeFolder("Pasta A\xC3\xA7\xC3\xA3o");
+    for (int i = 0; i < 300; ++i)
+        make("Pasta A\xC3\xA7\xC3\xA3o/faixa " + std::to_string(i) + ".mp3");
+    std::string name = root + "/Pasta A\xE7\xE3o", disk = root + "/Pasta A\xC3\xA7\xC3\xA3o";
+    for (int i = 0; i < 25000; ++i) {
+        name += i % 2 ? "/.." : "/n\xE3o";
+        disk += i % 2 ? "/.." : "/n\xC3\xA3o";
+    }
+    const auto before = std::chrono::steady_clock::now();
+    EXPECT_EQ(fs::diskPath(name + "/faixa 7.mp3"), disk + "/faixa 7.mp3");
+    EXPECT_EQ(fs::programPath(disk + "/faixa 7.mp3"), name + "/faixa 7.mp3");
+    std::string deep = root;
+    for (int i = 0; i < 50000; ++i) deep += "/p" + std::to_string(i % 10);
+    EXPECT_EQ(fs::diskPath(deep), deep);
+    EXPECT_EQ(fs::programPath(deep), deep);
+    // A hang guard, not a speed goal: before, such a path took minutes.
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(10));
+    // Back in a real folder after going through a missing one, names are looked up there again.
+    EXPECT_EQ(fs::diskPath(root + "/nada/../PASTA A\xC7\xC3O/FAIXA 7.MP3"),
+              root + "/nada/../Pasta A\xC3\xA7\xC3\xA3o/faixa 7.mp3");
 }

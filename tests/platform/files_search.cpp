@@ -27,7 +27,7 @@ std::map<std::string, Found> search(const std::string& pattern, uint32_t attr,
     for (; r == fs::searchOk; r = fs::findNext(rec)) {
         EXPECT_EQ(rec.name, rec.findData.fileName);
         EXPECT_EQ(rec.attr, rec.findData.fileAttributes);
-        found[rec.name] = {rec.findData.alternateFileName, rec.attr, rec.size, rec.time};
+        found[rec.name] = {fs::alternateFileName(rec.findData), rec.attr, rec.size, rec.time};
     }
     fs::findClose(rec);
     return found;
@@ -143,4 +143,29 @@ TEST_F(FilesFolder, ShortNamesAreEightDotThreeAndUniqueInTheirFolder) {
     auto some = search(root + "/M*", fs::faHidden);
     ASSERT_EQ(some.size(), 3u);
     for (auto& [name, f] : some) EXPECT_EQ(f.shortName, found[name].shortName);
+}
+
+// Many names sharing their first letters: each takes the next free number, stepping aside for
+// real 8.3 names, with the stem cut shorter as the number grows.
+TEST_F(FilesFolder, ShortNamesOfManyNamesThatShareTheirStart) {
+    make("MUSICA~5.MP3");
+    make("MUSIC~12.MP3");
+    char name[32];
+    for (int i = 1; i <= 120; ++i) {
+        std::snprintf(name, sizeof name, "musica %03d.mp3", i);
+        make(name);
+    }
+    auto found = search(root + "/*.*", 0);
+    ASSERT_EQ(found.size(), 122u);
+    const std::map<std::string, std::string> expected = {
+        {"musica 001.mp3", "MUSICA~1.MP3"}, {"musica 004.mp3", "MUSICA~4.MP3"},
+        {"musica 005.mp3", "MUSICA~6.MP3"}, {"musica 008.mp3", "MUSICA~9.MP3"},
+        {"musica 009.mp3", "MUSIC~10.MP3"}, {"musica 010.mp3", "MUSIC~11.MP3"},
+        {"musica 011.mp3", "MUSIC~13.MP3"}, {"musica 097.mp3", "MUSIC~99.MP3"},
+        {"musica 098.mp3", "MUSI~100.MP3"}, {"musica 120.mp3", "MUSI~122.MP3"},
+        {"MUSICA~5.MP3", "MUSICA~5.MP3"},   {"MUSIC~12.MP3", "MUSIC~12.MP3"}};
+    for (auto& [n, s] : expected) EXPECT_EQ(found.at(n).shortName, s) << n;
+    std::set<std::string> distinct;
+    for (auto& [n, f] : found) distinct.insert(f.shortName);
+    EXPECT_EQ(distinct.size(), found.size());
 }

@@ -153,3 +153,82 @@ TEST_F(MciCd, DriveLettersAndMissingDiscs) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace mcitest;
+using namespace platform;
+
+// Real rips: the sheet and its data have different names, the FILE line may carry a folder of
+// another system and another case. Track 2 of each plays its own tone.
+TEST_F(MciTest, ASheetPlaysTheDataItsFileLineNames) {
+    std::string made = fixtures::makeCdImage(dir.path(), {440, 880, 1320});
+    ASSERT_FALSE(made.empty());
+    std::filesystem::rename(dir.file("disc.bin"), dir.file("Meu Disco (1).bin"));
+    std::ifstream in(made);
+    std::string sheet((std::istreambuf_iterator<char>(in)), {});
+    std::filesystem::remove(made);
+    const std::string tracks = sheet.substr(sheet.find('\n') + 1);
+    // The last one lies under a folder with accents, named in a UTF-8 TELUVA.INI.
+    const std::string accented = "\xC3\x81rea de Trabalho";
+    std::filesystem::create_directory(dir.file(accented));
+    std::filesystem::copy_file(dir.file("Meu Disco (1).bin"),
+                               dir.file(accented + "/Meu Disco (1).bin"));
+    const struct {
+        std::string cue;
+        std::string fileLine;
+    } cases[] = {
+        {"good.cue", "FILE \"Meu Disco (1).bin\" BINARY\n"},
+        {"OUTRO.CUE", "FILE \"C:\\rips\\meu disco (1).BIN\" BINARY\r\n"},
+        {accented + "/disco.cue", "FILE \"Meu Disco (1).bin\" BINARY\n"},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(dir.file(c.cue)) << c.fileLine << tracks;
+        std::ofstream(dir.file("TELUVA.INI")) << "[CDAUDIO]\nD=" << dir.file(c.cue) << "\n";
+        setenv("TELUVA_WINDIR", dir.path().c_str(), 1);
+        const std::string raw = dir.file("cd.raw");
+        mci_testing::setMediaOptions(captured(raw));
+        ASSERT_EQ(mci("open D: type cdaudio alias unidcd").code, 0u) << c.cue;
+        EXPECT_EQ(text("status unidcd ready"), "true") << c.cue;
+        EXPECT_EQ(text("status unidcd number of tracks"), "3") << c.cue;
+        ASSERT_EQ(mci("set unidcd time format tmsf").code, 0u);
+        ASSERT_EQ(mci("play unidcd from 2").code, 0u) << c.cue;
+        ASSERT_TRUE(fixtures::waitFor([] { return text("status unidcd mode") == "stopped"; }));
+        ASSERT_EQ(mci("close unidcd").code, 0u);
+        auto samples = fixtures::leftChannel(fixtures::readBytes(raw));
+        ASSERT_GT(samples.size(), 44100u * 2) << c.cue;
+        std::vector<int16_t> first(samples.begin() + 4410, samples.begin() + 44100 * 2);
+        EXPECT_EQ(fixtures::dominantTone(first, {440, 880, 1320}), 880) << c.cue;
+    }
+    unsetenv("TELUVA_WINDIR");
+}
+
+// A sheet the library cannot read is not read again at every question (each failed read costs
+// memory inside the library); a sheet that changes, or a door shut again, is read anew.
+TEST_F(MciTest, ABadSheetIsNotReadAgainAtEveryQuestion) {
+    const std::string cue = dir.file("mau.cue");
+    std::ofstream(cue) << "FILE \"mau.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 99:99:99\n";
+    std::ofstream(dir.file("TELUVA.INI")) << "[CDAUDIO]\nD=" << cue << "\n";
+    setenv("TELUVA_WINDIR", dir.path().c_str(), 1);
+    ASSERT_EQ(mci("open D: type cdaudio alias unidcd").code, 0u);
+    const int before = mci_testing::cdOpenCount();
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_EQ(text("status unidcd ready"), "false");
+        EXPECT_EQ(mci("status unidcd number of tracks").code, MCIERR_DEVICE_NOT_READY);
+    }
+    EXPECT_LE(mci_testing::cdOpenCount() - before, 1);
+    ASSERT_EQ(mci("set unidcd door open").code, 0u);
+    ASSERT_EQ(mci("set unidcd door closed").code, 0u);
+    EXPECT_EQ(text("status unidcd ready"), "false");
+    EXPECT_LE(mci_testing::cdOpenCount() - before, 2);
+    // The sheet mended: the next question reads it.
+    const std::string good = fixtures::makeCdImage(dir.path(), {440});
+    std::filesystem::rename(good, cue);
+    std::filesystem::rename(dir.file("disc.bin"), dir.file("mau.bin"));
+    EXPECT_EQ(text("status unidcd ready"), "true");
+    EXPECT_EQ(text("status unidcd number of tracks"), "1");
+    ASSERT_EQ(mci("close unidcd").code, 0u);
+    unsetenv("TELUVA_WINDIR");
+}
+
+}  // namespace

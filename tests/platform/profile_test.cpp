@@ -89,3 +89,26 @@ TEST_F(ProfileTest, AFileWithAFolderIsReadFromThere) {
 }
 
 }  // namespace
+
+namespace {
+
+// One rule for the file's encoding: UTF-8 throughout (with or without its mark) is converted to
+// the program's code page; anything else is Windows-1252 already. Both give the same values.
+TEST_F(ProfileTest, ValuesComeInTheProgramsCodePageWhateverTheFilesEncoding) {
+    const std::string expected = "/home/jo\xE3o/\xC1rea de Trabalho/m\xFAsica";
+    const struct {
+        const char* label;
+        std::string file;
+    } cases[] = {
+        {"UTF-8", "[S]\nK=/home/jo\xC3\xA3o/\xC3\x81rea de Trabalho/m\xC3\xBAsica\n"},
+        {"UTF-8 with its mark",
+         "\xEF\xBB\xBF[S]\r\nK=/home/jo\xC3\xA3o/\xC3\x81rea de Trabalho/m\xC3\xBAsica\r\n"},
+        {"Windows-1252", "[S]\nK=" + expected + "\n"},
+    };
+    for (const auto& c : cases) {
+        write("TELUVA.INI", c.file);
+        EXPECT_EQ(platform::profileString("S", "K", "", "TELUVA.INI"), expected) << c.label;
+    }
+}
+
+}  // namespace

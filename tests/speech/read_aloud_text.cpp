@@ -3,11 +3,13 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "platform/pump/pump_sources.h"
-#include "support/key_when_playing.h"
 #include "platform/waveout/waveout_testing.h"
 #include "read_aloud_fixture.h"
 #include "support/fake_engine.h"
+#include "support/key_when_playing.h"
 
 namespace {
 
@@ -172,6 +174,12 @@ TEST_F(Spoken, PausesGoInStepsOf50AndStopForAKey) {
     EXPECT_EQ(tlwin::testing::pausesTaken(),
               (std::vector<PauseTaken>{{149, 2}, {40, 0}, {-100, 0}, {100, 0}}));
     EXPECT_EQ(TlCrt::readKey(), 'x');
+    // The longest pause a number can ask for ends with the key, not after skipping every step.
+    TlCrt::testing::pressKey(SDL_SCANCODE_Y);
+    const auto before = std::chrono::steady_clock::now();
+    tlwin::pauseUnlessKey(2147483647);
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(5));
+    EXPECT_EQ(TlCrt::readKey(), 'y');
 }
 
 class SpokenByEngine : public Spoken {

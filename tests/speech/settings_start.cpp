@@ -15,6 +15,7 @@
 #include "settings_fixture.h"
 #include "speech/messages_testing.h"
 #include "speech/settings_testing.h"
+#include "speech/tllenum.h"
 #include "speech/tlwin.h"
 #include "support/sound_capture.h"
 #include "synth/tlTradut.h"
@@ -23,6 +24,8 @@
 #include "synth/tlwav_testing.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 // What the engine was started with.
 struct EngineStart {
@@ -46,7 +49,7 @@ struct ProgramEnded {
 };
 
 class Start : public settings_test::IniFolders {
-protected:
+  protected:
     void SetUp() override {
         IniFolders::SetUp();
         TlCrt::testing::reset();
@@ -92,8 +95,10 @@ protected:
             } else if (size_t eq = line.find('='); eq != std::string::npos) {
                 auto it = left.find(section + "/" + line.substr(0, eq));
                 if (it != left.end()) {
-                    if (it->second) line = line.substr(0, eq + 1) + it->second;
-                    else line.clear();
+                    if (it->second)
+                        line = line.substr(0, eq + 1) + it->second;
+                    else
+                        line.clear();
                     left.erase(it);
                 }
             }
@@ -110,7 +115,7 @@ protected:
 
 // Level n of these settings has a comma pause of n * 10 + 1, to tell the levels apart.
 std::map<std::string, const char*> numberedLevels(const char* speed) {
-    return {{"TRADUTOR/VELOCIDADE", speed},   {"SINTETIZADOR/PAUSAVIRG1", "11"},
+    return {{"TRADUTOR/VELOCIDADE", speed},    {"SINTETIZADOR/PAUSAVIRG1", "11"},
             {"SINTETIZADOR/PAUSAVIRG2", "21"}, {"SINTETIZADOR/PAUSAVIRG3", "31"},
             {"SINTETIZADOR/PAUSAVIRG4", "41"}, {"SINTETIZADOR/PAUSAVIRG5", "51"}};
 }
@@ -119,8 +124,8 @@ TEST_F(Start, TheLevelComesFromTheConfigurationOnlyWhenNoneIsGiven) {
     const struct {
         const char* speed;
         int32_t level;
-    } cases[] = {{"1", 1}, {"5", 5}, {"7", 3}, {"0", 3}, {"", 3}, {"x", 3}, {"-2", 3}, {"2x", 2},
-                 {nullptr, 3}};
+    } cases[] = {{"1", 1}, {"5", 5},  {"7", 3},  {"0", 3},    {"", 3},
+                 {"x", 3}, {"-2", 3}, {"2x", 2}, {nullptr, 3}};
     for (const auto& c : cases) {
         start(0, numberedLevels(c.speed));
         EXPECT_EQ(tlwin::commaPause, c.level * 10 + 1) << (c.speed ? c.speed : "(none)");
@@ -152,6 +157,22 @@ TEST_F(Start, EachSettingOfTheLevelOrItsDefault) {
     EXPECT_EQ(tlwin::commaPause, 80);
 }
 
+// Numbers beyond any sense are kept to a range: no pause of hours after a word or a sign.
+TEST_F(Start, NumbersOfALevelAreKeptToASaneRange) {
+    start(3, {{"SINTETIZADOR/PAUSAPONTO3", "2147483647"},
+              {"SINTETIZADOR/PAUSADOISPONTOS3", "2147483647"},
+              {"SINTETIZADOR/PAUSAVIRG3", "-40"},
+              {"SINTETIZADOR/INTERPAL3", "2147483647"},
+              {"SINTETIZADOR/CORTEFON3", "-9999999"},
+              {"SINTETIZADOR/SOBRAFON3", "99999999"}});
+    EXPECT_EQ(tlwin::periodPause, 5000);
+    EXPECT_EQ(tlwin::colonPause, 5000);
+    EXPECT_EQ(tlwin::commaPause, 0);
+    EXPECT_EQ(tlTradut::testing::wordPause(), 22050);
+    EXPECT_EQ(tlTradut::testing::cutLength(), 0);
+    EXPECT_EQ(tlTradut::testing::minimumLength(), 65535);
+}
+
 TEST_F(Start, SpeedUpSwitches) {
     const struct {
         const char* value;
@@ -178,6 +199,49 @@ TEST_F(Start, FoldersOfMessagesAndLetters) {
     EXPECT_EQ(tlwin::messageFolder, "");
 }
 
+// The data under a folder with accents, the configuration written in UTF-8 (as editors and the
+// build write it) or in Windows-1252: the voice starts, and messages of both folders are heard.
+TEST_F(Start, DataUnderAnAccentedFolderSpeaksWhateverTheFileEncoding) {
+    TlCrt::testing::setExitHandler([](int code) { throw ProgramEnded{code}; });
+    const fs::path data = root() / "dados-\xC3\xA7\xC3\xA3o";  // as the disk holds it
+    fs::create_directories(data / "letras");
+    fs::create_directories(data / "msg");
+    fs::create_directory_symlink(SONATECA_BINARY_DIR "/share/teluva/som/difones", data / "difones");
+    auto writeSound = [](const fs::path& file, uint8_t value) {
+        const sound_test::Bytes image =
+            sound_test::waveImage(sound_test::Bytes(3000, value), 11025);
+        write(file, std::string(image.begin(), image.end()));
+    };
+    writeSound(data / "letras" / "_teste.wav", 40);
+    writeSound(data / "msg" / "KTTESTE.wav", 200);
+    writeSound(data / "letras" / "_dois.wav", 90);  // a number word
+    for (const std::string& folder :
+         {data.string(), root().string() + "/dados-\xE7\xE3o" /* Windows-1252 */}) {
+        const std::string letters = folder + "/letras", diphones = folder + "/difones",
+                          messages = folder + "/msg";
+        configure({{"TRADUTOR/DIRLETRAS", letters.c_str()},
+                   {"TRADUTOR/DIRDIFONES", diphones.c_str()},
+                   {"SONATECA/DIRSONATECA", messages.c_str()}});
+        sound_test::SoundCapture capture;
+        try {
+            tlwin::startSpeech(3, tlwin::readIniSetting("SONATECA", "DIRSONATECA"));
+        } catch (const ProgramEnded&) {
+            ADD_FAILURE() << "the voice did not start from " << folder;
+            continue;
+        }
+        tlwin::playMessage("_teste");
+        tlwin::playMessage("KTTESTE");
+        tllenum::speakNumberWords("dois", false);
+        while (tlwin::speechBusy()) TlCrt::waitMessage();
+        const sound_test::Bytes heard = capture.bytes();
+        EXPECT_TRUE(sound_test::containsInOrder(
+            heard, {sound_test::Bytes(2000, 40), sound_test::Bytes(2000, 200),
+                    sound_test::Bytes(2000, 90)}))
+            << folder;
+        tlwin::endSpeech();
+    }
+}
+
 TEST_F(Start, AnEngineWhenAskedForWithItsRate) {
     const struct {
         const char* sapi;
@@ -186,12 +250,9 @@ TEST_F(Start, AnEngineWhenAskedForWithItsRate) {
         bool started;
         int32_t kindSet, rateGiven;
     } cases[] = {
-        {"N\xE3o", "5", "5", false, 4, -1},
-        {"", "5", "5", false, 4, -1},
-        {"Sim", "5", "15", true, 5, 0},
-        {"S", "4", "15", true, 4, 15},
-        {"S", nullptr, "15", true, 0, 0},
-        {"S", "54", "10", true, 54, 10},
+        {"N\xE3o", "5", "5", false, 4, -1}, {"", "5", "5", false, 4, -1},
+        {"Sim", "5", "15", true, 5, 0},     {"S", "4", "15", true, 4, 15},
+        {"S", nullptr, "15", true, 0, 0},   {"S", "54", "10", true, 54, 10},
         {"S", "3", "-4", true, 3, -4},
     };
     for (const auto& c : cases) {
@@ -235,38 +296,40 @@ struct EnterWhenAsked : platform::PumpSource {
     }
 };
 
-TEST_F(Start, AVoiceThatCannotStartIsReportedAndEndsTheProgram) {
+TEST_F(Start, AVoiceThatCannotStartIsReportedHeardAndEndsTheProgram) {
     sound_test::SoundCapture capture;
     TlCrt::testing::setExitHandler([](int code) { throw ProgramEnded{code}; });
     configure({{"SINTETIZADOR/DIFONES3", "NENHUMBANCO"}});
     EnterWhenAsked user;
     int exitCode = -1;
+    ::testing::internal::CaptureStderr();
     try {
         tlwin::startSpeech(3, "");
     } catch (const ProgramEnded& end) {
         exitCode = end.exitCode;
     }
+    const std::string written = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(exitCode, 0);
     ASSERT_TRUE(user.pressed);
-    EXPECT_EQ(user.rows, (std::vector<std::string>{"Erro de inicializa\xE7\xE3o: 1",
-                                                   "Banco de dados de voz: NENHUMBA", ""}));
-    // Nothing was said.
-    EXPECT_FALSE(capture.captured() && sound_test::countNot(capture.bytes(), 128) > 0);
-}
-
-TEST_F(Start, NoConfigurationAnywhereEndsTheProgramToo) {
-    TlCrt::testing::setExitHandler([](int code) { throw ProgramEnded{code}; });
-    EnterWhenAsked user;
-    int exitCode = -1;
-    try {
-        tlwin::startSpeech(0, "");
-    } catch (const ProgramEnded& end) {
-        exitCode = end.exitCode;
-    }
-    EXPECT_EQ(exitCode, 0);
     ASSERT_EQ(user.rows.size(), 3u);
     EXPECT_EQ(user.rows[0], "Erro de inicializa\xE7\xE3o: 1");
-    EXPECT_EQ(user.rows[1], "Banco de dados de voz:");
+    EXPECT_EQ(user.rows[1], "Banco de dados de voz: NENHUMBA");
+    // Which file is missing, on the screen and on standard error.
+    EXPECT_EQ(user.rows[2].rfind("N\xE3o encontrado: /", 0), 0u) << user.rows[2];
+    EXPECT_NE(written.find("NENHUMBA.IND"), std::string::npos) << written;
+    // And it is heard: the recorded message, then the falling tones.
+    ASSERT_TRUE(capture.captured());
+    EXPECT_GT(sound_test::countNot(capture.bytes(), 128), 1000);
+}
+
+TEST_F(Start, NoConfigurationAnywhereSpeaksWithTheDefaultsBesideTheProgram) {
+    tlwin::startSpeech(0, "");
+    EXPECT_EQ(tlwin::commonMessageFolder, SONATECA_BINARY_DIR "/share/teluva/som/letras/");
+    EXPECT_EQ(tlTradut::diphoneSetName, "DIFONES3");
+    EXPECT_EQ(tlTradut::diphoneFolder, SONATECA_BINARY_DIR "/share/teluva/som/difones/");
+    EXPECT_EQ(tlwin::readIniSetting("SONATECA", "DIRSONATECA"),
+              SONATECA_BINARY_DIR "/share/teluva/som/sonateca");
+    tlwin::endSpeech();
 }
 
 }  // namespace

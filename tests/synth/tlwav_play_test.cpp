@@ -2,6 +2,7 @@
 // bad files, the two speed-up switches and the sharing of the device.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "console/testing.h"
 #include "console/tlcrt.h"
@@ -236,6 +237,9 @@ TEST_F(TlwavPlayTest, AMissingFileReturnsAtOnceWhileEarlierSoundPlays) {
     ASSERT_EQ(tlwav::playWaveBuffer(earlier.data(), 40000, 11025, 8, 1), 0);
     EXPECT_EQ(tlwav::playWaveFile(capture.path("missing.wav")), -1);
     EXPECT_EQ(tlwav::playWaveFile(capture.dir().string()), -1);  // a folder
+    // A FIFO would wait for a writer for ever: it is refused like a folder.
+    ASSERT_EQ(mkfifo(capture.path("fifo.wav").c_str(), 0600), 0);
+    EXPECT_EQ(tlwav::playWaveFile(capture.path("fifo.wav")), -1);
     EXPECT_GT(tlwav::testing::queuedCount(), 0);
     EXPECT_TRUE(tlwav::testing::deviceOpen());
 }

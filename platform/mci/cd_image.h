@@ -1,0 +1,26 @@
+// A CUE sheet as libcdio can read it. libcdio looks for a sheet's data under the sheet's own name
+// with ".bin" and passes over its FILE line; real rips name the BIN file otherwise. Such a sheet
+// is handed on through a private folder where the two names agree.
+#pragma once
+
+#include <string>
+
+namespace platform::mci_detail {
+
+class CueImage {
+  public:
+    // Any source: a drive or an image whose data lies where libcdio looks is used as it is.
+    explicit CueImage(const std::string& source);
+    CueImage(const CueImage&) = delete;
+    CueImage& operator=(const CueImage&) = delete;
+    ~CueImage();  // the private folder goes with it
+
+    // What to give libcdio and the player.
+    const std::string& source() const { return source_; }
+
+  private:
+    std::string source_;
+    std::string folder_;  // the private folder, or empty
+};
+
+}  // namespace platform::mci_detail
