@@ -81,6 +81,18 @@ same_screen() {
     done
 }
 
+# Whether the program's window shows what the expected window shows (both may still be painting
+# on a busy machine, so callers ask again until it does or time runs out).
+shows_expected() {
+    shot "$win" "$work/got.png" && shot "$want" "$work/want.png" &&
+        same_screen "$work/got.png" "$work/want.png" "$1" "$2"
+}
+eventually() {
+    local i
+    for i in $(seq 300); do "$@" && return 0; sleep 0.2; done
+    return 1
+}
+
 # Shows the expected screen in a window of its own: sets want (the window) and wantpid.
 expected_window() {
     "$BIN/tests/e2e/launcher_screen" "$1" &
@@ -158,20 +170,16 @@ start_program
 until_true heard_at_least KTQUALOP 1
 heard_at_least KTNICIAL 1 || fail "no greeting"
 [[ "$(xdotool getwindowname "$win")" == Sonateca ]] || fail "caption"
-shot "$win" "$work/got.png"
 expected_window prompt
-shot "$want" "$work/want.png"
-same_screen "$work/got.png" "$work/want.png" 2 26 || fail "the title and the question are not on the screen"
+eventually shows_expected 2 26 || fail "the title and the question are not on the screen"
 kill "$wantpid"
 
 # An unknown key: its letter on the screen, the help written and said, the question again.
 press x
 until_true heard_at_least KTQUALOP 2
 heard_at_least KTASOPC 1 && heard_at_least KTAJUDA 1 || fail "no spoken help"
-shot "$win" "$work/got.png"
 expected_window help
-shot "$want" "$work/want.png"
-same_screen "$work/got.png" "$work/want.png" 10 26 || fail "the help is not on the screen"
+eventually shows_expected 10 26 || fail "the help is not on the screen"
 kill "$wantpid"
 
 # F1: the help once more, then the question.

@@ -15,14 +15,29 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# Our own X server.
-exec 5>"$tmp/display"
-Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [[ -s "$tmp/display" ]] && break; sleep 0.1; done
-export DISPLAY=":$(head -1 "$tmp/display")"
-setxkbmap br
-xset r off
+# Our own X server. Other tests may start theirs at the same moment and take the display number
+# this one chose, which then ends at once: try again with a fresh one.
+start_x() {
+    : >"$tmp/display"
+    exec 5>"$tmp/display"
+    Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+    xvfb_pid=$!
+    exec 5>&-
+    for _ in $(seq 600); do [[ -s "$tmp/display" ]] && break; sleep 0.1; done
+    export DISPLAY=":$(head -1 "$tmp/display")"
+    for _ in $(seq 100); do
+        kill -0 "$xvfb_pid" 2>/dev/null || return 1
+        xset q >/dev/null 2>&1 && setxkbmap br && xset r off && return 0
+        sleep 0.1
+    done
+    return 1
+}
+for attempt in 1 2 3 4 5; do
+    start_x && break
+    kill "$xvfb_pid" 2>/dev/null || true
+    xvfb_pid=""
+    ((attempt < 5)) || fail "no X server"
+done
 
 # Settings, recorded letters (one sample value per character) and the sound capture: SDL's disk
 # driver writes into a pipe that is drained for the whole run.
@@ -73,15 +88,15 @@ while i < len(data):
 print("".join(out))
 PY
 }
-wait_for() {  # command... : up to 20 s
-    for _ in $(seq 200); do "$@" && return 0; sleep 0.1; done
+wait_for() {  # command... : up to 60 s (a busy machine is slow to paint and play)
+    for _ in $(seq 600); do "$@" && return 0; sleep 0.1; done
     return 1
 }
 start() {
     (cd "$1" && exec "$BIN" "$2" "$tmp/result" 2>>"$tmp/prog.log") &
     prog_pid=$!
     wid=""
-    for _ in $(seq 300); do
+    for _ in $(seq 1200); do
         wid="$(xdotool search --name 'review_e2e' 2>/dev/null | head -1)" && [[ -n "$wid" ]] && break
         sleep 0.1
     done
