@@ -96,6 +96,7 @@ inline void putId(Bytes& v, const char* id) {
 
 inline Bytes formatRecord(uint32_t rate, uint16_t bits, uint16_t channels) {
     Bytes r;
+    r.reserve(16);  // also keeps GCC 12 from a false -Wstringop-overread on the first push
     put16(r, 1);
     put16(r, channels);
     put32(r, rate);
