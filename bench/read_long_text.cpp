@@ -1,9 +1,10 @@
 // The reading-aloud loop over a 10 MB text: how long its walk takes and how much memory it
 // holds. The program has no command that reads a whole file aloud, so this runs the speech
 // library in this process, started as the program starts it (built TELUVA.INI and voice data,
-// headless window). There is no sound device: every sound is refused at once, so the figure is
-// the loop and the speech calls' own work (letter-to-phoneme and diphone synthesis of every
-// phrase included), not the hours the text takes to hear. A watchdog presses a key after 40 s,
+// headless window). There is no sound device: every sound is refused at once, and the pauses
+// after punctuation are set to 0, so the figure is the loop and the speech calls' own work
+// (letter-to-phoneme and diphone synthesis of every phrase included), not the hours the text
+// takes to hear. A watchdog presses a key after 40 s,
 // which ends the reading as a user's key would; the time is then "inf".
 //
 // Prints "text_ms <ms>", "text_mb_peak <MB>" and "text_ratio <peak growth / text size>".
@@ -27,7 +28,10 @@
 
 namespace {
 
-constexpr size_t kTextBytes = 10u << 20;
+const size_t kTextBytes = [] {
+    const char* mb = getenv("FEEL_TEXT_MB");  // for trying smaller texts by hand
+    return (mb ? static_cast<size_t>(atoi(mb)) : 10u) << 20;
+}();
 constexpr int kLimitSeconds = 40;
 
 // kB of the process's VmRSS or VmHWM.
@@ -78,6 +82,8 @@ int main() {
     TlCrt::screenRows = 12;
     TlCrt::openConsole();
     tlwin::startSpeech(0, tlwin::readIniSetting("SONATECA", "DIRSONATECA"));
+    // The pauses after punctuation are waits on the clock, not work: left out.
+    tlwin::periodPause = tlwin::commaPause = tlwin::colonPause = 0;
     const long before = statusKb("VmRSS:");
     const std::string text = longText();
 
