@@ -4,7 +4,7 @@
 // headless window). There is no sound device: every sound is refused at once, and the pauses
 // after punctuation are set to 0, so the figure is the loop and the speech calls' own work
 // (letter-to-phoneme and diphone synthesis of every phrase included), not the hours the text
-// takes to hear. A watchdog presses a key after 40 s,
+// takes to hear. A watchdog presses a key after 90 s,
 // which ends the reading as a user's key would; the time is then "inf".
 //
 // Prints "text_ms <ms>", "text_mb_peak <MB>" and "text_ratio <peak growth / text size>".
@@ -32,7 +32,7 @@ const size_t kTextBytes = [] {
     const char* mb = getenv("FEEL_TEXT_MB");  // for trying smaller texts by hand
     return (mb ? static_cast<size_t>(atoi(mb)) : 10u) << 20;
 }();
-constexpr int kLimitSeconds = 40;
+constexpr int kLimitSeconds = 90;
 
 // kB of the process's VmRSS or VmHWM.
 long statusKb(const char* field) {

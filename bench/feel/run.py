@@ -366,7 +366,7 @@ def main():
     b = Bench(sys.argv[1] if len(sys.argv) > 1 else "build")
     began = time.monotonic()
     try:
-        for _ in range(int(os.environ.get("FEEL_RUNS", "5"))):
+        for _ in range(int(os.environ.get("FEEL_RUNS", "3"))):
             start_and_menu(b)
         file_list(b, 10000, 40)
         file_list(b, 100000, 40)

@@ -19,13 +19,23 @@ Library::Library(std::initializer_list<const char*> names) {
         if (i < kMaxNames) names_[i++] = name;
 }
 
+Library::~Library() {
+    if (loader_.joinable()) loader_.join();
+}
+
+void Library::loadInBackground() {
+    std::lock_guard<std::mutex> guard(loading());
+    if (tried_ || loader_.joinable()) return;
+    loader_ = std::thread([this] { loaded(); });
+}
+
 bool Library::loaded() {
     std::lock_guard<std::mutex> guard(loading());
     if (!tried_) {
         tried_ = true;
         for (const char* name : names_) {
             if (name == nullptr) break;
-            handle_ = dlopen(name, RTLD_NOW | RTLD_LOCAL);
+            handle_ = dlopen(name, RTLD_LAZY | RTLD_LOCAL);
             if (handle_ != nullptr) break;
         }
     }
