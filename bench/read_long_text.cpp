@@ -7,7 +7,8 @@
 // takes to hear. A watchdog presses a key after 90 s,
 // which ends the reading as a user's key would; the time is then "inf".
 //
-// Prints "text_ms <ms>", "text_mb_peak <MB>" and "text_ratio <peak growth / text size>".
+// Usage: bench_read_long_text [MB, default 10]. Prints "text_ms <ms>", "text_mb_peak <MB>" and
+// "text_ratio <peak growth / text size>".
 #include <SDL.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -28,10 +29,7 @@
 
 namespace {
 
-const size_t kTextBytes = [] {
-    const char* mb = getenv("FEEL_TEXT_MB");  // for trying smaller texts by hand
-    return (mb ? static_cast<size_t>(atoi(mb)) : 10u) << 20;
-}();
+size_t textBytes = 10u << 20;
 constexpr int kLimitSeconds = 90;
 
 // kB of the process's VmRSS or VmHWM.
@@ -49,9 +47,9 @@ std::string longText() {
         "nova; eram 7 pessoas (tr\xEAs adultos e quatro crian\xE7" "as) e um c\xE3o. O pre\xE7o: "
         "R$ 250.000,00 - pago em 36 parcelas. Veja www.exemplo.com.br para mais detalhes!\r\n";
     std::string text;
-    text.reserve(kTextBytes);
-    while (text.size() + paragraph.size() <= kTextBytes) text += paragraph;
-    text.append(kTextBytes - text.size(), ' ');
+    text.reserve(textBytes);
+    while (text.size() + paragraph.size() <= textBytes) text += paragraph;
+    text.append(textBytes - text.size(), ' ');
     return text;
 }
 
@@ -67,7 +65,8 @@ void pressKey() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    if (argc > 1 && atoi(argv[1]) > 0) textBytes = static_cast<size_t>(atoi(argv[1])) << 20;
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_RENDER_DRIVER", "software", 1);
     setenv("SDL_AUDIODRIVER", "none", 1);  // no such driver: no sound device
@@ -113,7 +112,7 @@ int main() {
     if (stopped) std::printf("text_ms inf\n");
     else std::printf("text_ms %.1f\n", ms);
     std::printf("text_mb_peak %.1f\n", peak / 1024.0);
-    std::printf("text_ratio %.2f\n", (peak - before) * 1024.0 / static_cast<double>(kTextBytes));
+    std::printf("text_ratio %.2f\n", (peak - before) * 1024.0 / static_cast<double>(textBytes));
     std::fflush(stdout);
     std::filesystem::remove_all(windows);
     // The console's own end would wait for the window; the figures are out.

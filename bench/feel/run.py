@@ -295,16 +295,25 @@ def file_list(b, count, timeout_s):
 
 
 def long_text(b):
-    """The reading loop over a 10 MB text (bench_read_long_text, see there)."""
+    """The reading loop over a 1 MB and a 10 MB text (bench_read_long_text, see there). Linear
+    time: the 10 MB text takes ten times the 1 MB one."""
     exe = os.path.join(b.build, "bench", "bench_read_long_text")
     if not os.path.exists(exe):
         return
     env = {k: v for k, v in b.env.items() if k != "LD_PRELOAD"}
-    out = subprocess.run([exe], capture_output=True, text=True, env=env, timeout=120).stdout
-    for line in out.splitlines():
-        p = line.split()
-        if len(p) == 2 and p[0] in ("text_ms", "text_mb_peak", "text_ratio"):
-            b.add(p[0], float(p[1]))
+    found = {}
+    for mb in (1, 10):
+        out = subprocess.run([exe, str(mb)], capture_output=True, text=True, env=env,
+                             timeout=150).stdout
+        for line in out.splitlines():
+            p = line.split()
+            if len(p) == 2:
+                found[(p[0], mb)] = float(p[1])
+    if ("text_ms", 10) in found:
+        b.add("text_ms", found[("text_ms", 10)])
+        b.add("text_ratio", found[("text_ratio", 10)])
+    if ("text_ms", 1) in found and ("text_ms", 10) in found:
+        b.add("text_linear", found[("text_ms", 10)] / (10 * found[("text_ms", 1)]))
 
 
 # name, label, unit, goal for the median, goal for the max (None: no goal), what it includes
@@ -328,9 +337,11 @@ ROWS = [
     ("list 10000", "file list, 10,000 names -> first name heard", "ms", 100, None,
      "menu A, '*', Enter; names share their first 23 letters"),
     ("list 100000", "file list, 100,000 names -> first name heard", "ms", 1000, None,
-     "the same; 'inf': nothing heard within 40 s"),
-    ("text_ms", "reading loop over a 10 MB text", "ms", None, None,
-     "see bench/read_long_text.cpp: the loop's walk, speech answered at once"),
+     "the same; 'inf': nothing heard within 30 s"),
+    ("text_ms", "reading a 10 MB text: the whole walk", "ms", None, None,
+     "bench/read_long_text.cpp: the loop and its speech calls, no device, no pauses; inf > 90 s"),
+    ("text_linear", "reading: 10 MB time / (10 x 1 MB time)", "x", 1.5, None,
+     "about 1 when the time is linear in the text's length"),
     ("text_ratio", "reading a 10 MB text: peak memory / text", "x", 2, None,
      "growth of the peak RSS during the read, over the text's size"),
 ]
@@ -368,13 +379,19 @@ def main():
     try:
         for _ in range(int(os.environ.get("FEEL_RUNS", "3"))):
             start_and_menu(b)
-        file_list(b, 10000, 40)
-        file_list(b, 100000, 40)
+        file_list(b, 10000, 30)
+        if b.figures["list 10000"][-1] == float("inf"):
+            b.add("list 100000", float("inf"))  # not tried: it could only take longer
+        else:
+            file_list(b, 100000, 30)
         long_text(b)
     finally:
         b.close()
     table(b)
     print("\n(%d s)" % (time.monotonic() - began))
+    if os.environ.get("FEEL_VERBOSE"):
+        for key, values in b.figures.items():
+            print(key, " ".join(fmt(v) for v in values))
 
 
 if __name__ == "__main__":

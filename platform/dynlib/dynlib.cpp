@@ -35,6 +35,7 @@ bool Library::loaded() {
         tried_ = true;
         for (const char* name : names_) {
             if (name == nullptr) break;
+            // Lazy: functions are bound at their first call; most of a big library never is.
             handle_ = dlopen(name, RTLD_LAZY | RTLD_LOCAL);
             if (handle_ != nullptr) break;
         }
