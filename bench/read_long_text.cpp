@@ -44,7 +44,8 @@ long statusKb(const char* field) {
 std::string longText() {
     const std::string paragraph =
         "Cap\xEDtulo 12. No dia 3 de maio de 1998, \xE0s 14 horas, a fam\xEDlia chegou \xE0 casa "
-        "nova; eram 7 pessoas (tr\xEAs adultos e quatro crian\xE7" "as) e um c\xE3o. O pre\xE7o: "
+        "nova; eram 7 pessoas (tr\xEAs adultos e quatro crian\xE7"
+        "as) e um c\xE3o. O pre\xE7o: "
         "R$ 250.000,00 - pago em 36 parcelas. Veja www.exemplo.com.br para mais detalhes!\r\n";
     std::string text;
     text.reserve(textBytes);
@@ -73,9 +74,9 @@ int main(int argc, char** argv) {
     const std::filesystem::path windows =
         std::filesystem::temp_directory_path() / ("sonateca-longtext-" + std::to_string(getpid()));
     std::filesystem::create_directories(windows);
-    std::filesystem::copy_file(std::filesystem::path(SONATECA_BINARY_DIR) / "share/teluva/TELUVA.INI",
-                               windows / "TELUVA.INI",
-                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(
+        std::filesystem::path(SONATECA_BINARY_DIR) / "share/teluva/TELUVA.INI",
+        windows / "TELUVA.INI", std::filesystem::copy_options::overwrite_existing);
     setenv("TELUVA_WINDIR", windows.c_str(), 1);
 
     TlCrt::screenRows = 12;
@@ -109,8 +110,10 @@ int main(int argc, char** argv) {
     watchdog.join();
 
     const long peak = statusKb("VmHWM:");
-    if (stopped) std::printf("text_ms inf\n");
-    else std::printf("text_ms %.1f\n", ms);
+    if (stopped)
+        std::printf("text_ms inf\n");
+    else
+        std::printf("text_ms %.1f\n", ms);
     std::printf("text_mb_peak %.1f\n", peak / 1024.0);
     std::printf("text_ratio %.2f\n", (peak - before) * 1024.0 / static_cast<double>(textBytes));
     std::fflush(stdout);

@@ -79,8 +79,10 @@ int bytesPerSample(SDL_AudioFormat f) {
 // |sample| as a fraction of full scale >= 1%.
 bool loud(const unsigned char* p, SDL_AudioFormat f) {
     switch (f) {
-        case AUDIO_U8: return p[0] >= 130 || p[0] <= 126;
-        case AUDIO_S8: return static_cast<signed char>(p[0]) >= 2 || static_cast<signed char>(p[0]) <= -2;
+        case AUDIO_U8:
+            return p[0] >= 130 || p[0] <= 126;
+        case AUDIO_S8:
+            return static_cast<signed char>(p[0]) >= 2 || static_cast<signed char>(p[0]) <= -2;
         case AUDIO_S16LSB: {
             int16_t v;
             memcpy(&v, p, 2);
@@ -96,7 +98,8 @@ bool loud(const unsigned char* p, SDL_AudioFormat f) {
             memcpy(&v, p, 4);
             return v >= 0.01f || v <= -0.01f;
         }
-        default: return false;
+        default:
+            return false;
     }
 }
 

@@ -12,8 +12,7 @@ SONATECA_ON_DEMAND(fluid, fluid_log_function_t, fluid_set_log_function,
 SONATECA_ON_DEMAND(fluid, fluid_settings_t*, new_fluid_settings, (void), (), nullptr)
 SONATECA_ON_DEMAND_VOID(fluid, delete_fluid_settings, (fluid_settings_t * settings), (settings))
 SONATECA_ON_DEMAND(fluid, int, fluid_settings_get_type,
-                   (fluid_settings_t * settings, const char* name), (settings, name),
-                   FLUID_NO_TYPE)
+                   (fluid_settings_t * settings, const char* name), (settings, name), FLUID_NO_TYPE)
 SONATECA_ON_DEMAND(fluid, int, fluid_settings_setstr,
                    (fluid_settings_t * settings, const char* name, const char* str),
                    (settings, name, str), FLUID_FAILED)
@@ -33,21 +32,18 @@ SONATECA_ON_DEMAND(fluid, int, fluid_synth_all_sounds_off, (fluid_synth_t * synt
                    (synth, chan), FLUID_FAILED)
 SONATECA_ON_DEMAND(fluid, fluid_audio_driver_t*, new_fluid_audio_driver,
                    (fluid_settings_t * settings, fluid_synth_t* synth), (settings, synth), nullptr)
-SONATECA_ON_DEMAND_VOID(fluid, delete_fluid_audio_driver, (fluid_audio_driver_t * driver),
-                        (driver))
+SONATECA_ON_DEMAND_VOID(fluid, delete_fluid_audio_driver, (fluid_audio_driver_t * driver), (driver))
 SONATECA_ON_DEMAND(fluid, fluid_player_t*, new_fluid_player, (fluid_synth_t * synth), (synth),
                    nullptr)
 SONATECA_ON_DEMAND_VOID(fluid, delete_fluid_player, (fluid_player_t * player), (player))
 SONATECA_ON_DEMAND(fluid, int, fluid_player_add_mem,
-                   (fluid_player_t * player, const void* buffer, size_t len),
-                   (player, buffer, len), FLUID_FAILED)
-SONATECA_ON_DEMAND(fluid, int, fluid_player_play, (fluid_player_t * player), (player),
+                   (fluid_player_t * player, const void* buffer, size_t len), (player, buffer, len),
                    FLUID_FAILED)
-SONATECA_ON_DEMAND(fluid, int, fluid_player_stop, (fluid_player_t * player), (player),
-                   FLUID_FAILED)
+SONATECA_ON_DEMAND(fluid, int, fluid_player_play, (fluid_player_t * player), (player), FLUID_FAILED)
+SONATECA_ON_DEMAND(fluid, int, fluid_player_stop, (fluid_player_t * player), (player), FLUID_FAILED)
 SONATECA_ON_DEMAND(fluid, int, fluid_player_seek, (fluid_player_t * player, int ticks),
                    (player, ticks), FLUID_FAILED)
 SONATECA_ON_DEMAND(fluid, int, fluid_player_get_status, (fluid_player_t * player), (player),
                    FLUID_PLAYER_DONE)
-SONATECA_ON_DEMAND(fluid, int, fluid_player_get_current_tick, (fluid_player_t * player),
-                   (player), 0)
+SONATECA_ON_DEMAND(fluid, int, fluid_player_get_current_tick, (fluid_player_t * player), (player),
+                   0)

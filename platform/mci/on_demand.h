@@ -10,19 +10,19 @@
 #include "platform/dynlib/dynlib.h"
 
 // Defines `name` with the library's signature (checked against its header).
-#define SONATECA_ON_DEMAND(library, ret, name, params, args, failed)                         \
-    extern "C" ret name params {                                                             \
-        using Fn = ret(*) params;                                                            \
-        static_assert(std::is_same_v<Fn, decltype(&::name)>, "signature of " #name);          \
-        static const Fn fn = reinterpret_cast<Fn>(library.symbol(#name));                    \
-        if (fn == nullptr) return failed;                                                    \
-        return fn args;                                                                      \
+#define SONATECA_ON_DEMAND(library, ret, name, params, args, failed)                 \
+    extern "C" ret name params {                                                     \
+        using Fn = ret(*) params;                                                    \
+        static_assert(std::is_same_v<Fn, decltype(&::name)>, "signature of " #name); \
+        static const Fn fn = reinterpret_cast<Fn>(library.symbol(#name));            \
+        if (fn == nullptr) return failed;                                            \
+        return fn args;                                                              \
     }
 
-#define SONATECA_ON_DEMAND_VOID(library, name, params, args)                                 \
-    extern "C" void name params {                                                            \
-        using Fn = void(*) params;                                                           \
-        static_assert(std::is_same_v<Fn, decltype(&::name)>, "signature of " #name);          \
-        static const Fn fn = reinterpret_cast<Fn>(library.symbol(#name));                    \
-        if (fn != nullptr) fn args;                                                          \
+#define SONATECA_ON_DEMAND_VOID(library, name, params, args)                         \
+    extern "C" void name params {                                                    \
+        using Fn = void(*) params;                                                   \
+        static_assert(std::is_same_v<Fn, decltype(&::name)>, "signature of " #name); \
+        static const Fn fn = reinterpret_cast<Fn>(library.symbol(#name));            \
+        if (fn != nullptr) fn args;                                                  \
     }
