@@ -7,7 +7,7 @@
 // runner gives, from its first write, like a device.
 //
 // Log lines (CLOCK_MONOTONIC nanoseconds, the clock the runner reads too):
-//   open <t> <rate> <format> <channels> <samples>      SDL_OpenAudioDevice
+//   open <t> <rate> <format> <channels> <samples> <obtained samples>   SDL_OpenAudioDevice
 //   queue <t> <bytes> / clear <t>                      SDL_QueueAudio / SDL_ClearQueuedAudio
 //   loud <S|M> <t> <first ns> <end ns>                 a write holding sound: its first loud
 //                                                      sample and the end of its last one, as
@@ -231,8 +231,9 @@ SDL_AudioDeviceID SDL_OpenAudioDevice(const char* device, int iscapture,
     }
     SDL_AudioDeviceID id = next(device, iscapture, desired, obtained, allowed_changes);
     char line[160];
-    snprintf(line, sizeof line, "open %lld %d %d %d %d\n", static_cast<long long>(now()),
-             desired->freq, desired->format, desired->channels, desired->samples);
+    snprintf(line, sizeof line, "open %lld %d %d %d %d %d\n", static_cast<long long>(now()),
+             desired->freq, desired->format, desired->channels, desired->samples,
+             obtained ? obtained->samples : 0);
     logLine(line);
     return id;
 }
