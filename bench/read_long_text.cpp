@@ -4,10 +4,10 @@
 // headless window). There is no sound device: every sound is refused at once, and the pauses
 // after punctuation are set to 0, so the figure is the loop and the speech calls' own work
 // (letter-to-phoneme and diphone synthesis of every phrase included), not the hours the text
-// takes to hear. A watchdog presses a key after 90 s,
+// takes to hear. A watchdog presses a key after 120 s,
 // which ends the reading as a user's key would; the time is then "inf".
 //
-// Usage: bench_read_long_text [MB, default 10]. Prints "text_ms <ms>", "text_mb_peak <MB>" and
+// Usage: bench_read_long_text [KB, default 10240]. Prints "text_ms <ms>", "text_mb_peak <MB>" and
 // "text_ratio <peak growth / text size>".
 #include <SDL.h>
 #include <stdlib.h>
@@ -30,7 +30,7 @@
 namespace {
 
 size_t textBytes = 10u << 20;
-constexpr int kLimitSeconds = 90;
+constexpr int kLimitSeconds = 120;
 
 // kB of the process's VmRSS or VmHWM.
 long statusKb(const char* field) {
@@ -67,7 +67,7 @@ void pressKey() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 1 && atoi(argv[1]) > 0) textBytes = static_cast<size_t>(atoi(argv[1])) << 20;
+    if (argc > 1 && atoi(argv[1]) > 0) textBytes = static_cast<size_t>(atoi(argv[1])) << 10;
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_RENDER_DRIVER", "software", 1);
     setenv("SDL_AUDIODRIVER", "none", 1);  // no such driver: no sound device

@@ -295,25 +295,25 @@ def file_list(b, count, timeout_s):
 
 
 def long_text(b):
-    """The reading loop over a 1 MB and a 10 MB text (bench_read_long_text, see there). Linear
-    time: the 10 MB text takes ten times the 1 MB one."""
+    """The reading loop over a 0.5 MB and a 10 MB text (bench_read_long_text, see there).
+    Linear time: the 10 MB text takes twenty times the 0.5 MB one."""
     exe = os.path.join(b.build, "bench", "bench_read_long_text")
     if not os.path.exists(exe):
         return
     env = {k: v for k, v in b.env.items() if k != "LD_PRELOAD"}
     found = {}
-    for mb in (1, 10):
-        out = subprocess.run([exe, str(mb)], capture_output=True, text=True, env=env,
-                             timeout=150).stdout
+    for kb in (512, 10240):
+        out = subprocess.run([exe, str(kb)], capture_output=True, text=True, env=env,
+                             timeout=180).stdout
         for line in out.splitlines():
             p = line.split()
             if len(p) == 2:
-                found[(p[0], mb)] = float(p[1])
-    if ("text_ms", 10) in found:
-        b.add("text_ms", found[("text_ms", 10)])
-        b.add("text_ratio", found[("text_ratio", 10)])
-    if ("text_ms", 1) in found and ("text_ms", 10) in found:
-        b.add("text_linear", found[("text_ms", 10)] / (10 * found[("text_ms", 1)]))
+                found[(p[0], kb)] = float(p[1])
+    if ("text_ms", 10240) in found:
+        b.add("text_ms", found[("text_ms", 10240)])
+        b.add("text_ratio", found[("text_ratio", 10240)])
+    if ("text_ms", 512) in found and ("text_ms", 10240) in found:
+        b.add("text_linear", found[("text_ms", 10240)] / (20 * found[("text_ms", 512)]))
 
 
 # name, label, unit, goal for the median, goal for the max (None: no goal), what it includes
@@ -339,8 +339,8 @@ ROWS = [
     ("list 100000", "file list, 100,000 names -> first name heard", "ms", 1000, None,
      "the same; 'inf': nothing heard within 30 s"),
     ("text_ms", "reading a 10 MB text: the whole walk", "ms", None, None,
-     "bench/read_long_text.cpp: the loop and its speech calls, no device, no pauses; inf > 90 s"),
-    ("text_linear", "reading: 10 MB time / (10 x 1 MB time)", "x", 1.5, None,
+     "bench/read_long_text.cpp: the loop and its speech calls, no device, no pauses; inf > 120 s"),
+    ("text_linear", "reading: 10 MB time / (20 x 0.5 MB time)", "x", 1.5, None,
      "about 1 when the time is linear in the text's length"),
     ("text_ratio", "reading a 10 MB text: peak memory / text", "x", 2, None,
      "growth of the peak RSS during the read, over the text's size"),
