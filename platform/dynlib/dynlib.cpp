@@ -35,8 +35,9 @@ bool Library::loaded() {
         tried_ = true;
         for (const char* name : names_) {
             if (name == nullptr) break;
-            // Lazy: functions are bound at their first call; most of a big library never is.
-            handle_ = dlopen(name, RTLD_LAZY | RTLD_LOCAL);
+            // Every function bound now: when loaded early on the loader thread, the first use
+            // (opening a media file, a few hundred functions of FFmpeg) binds nothing itself.
+            handle_ = dlopen(name, RTLD_NOW | RTLD_LOCAL);
             if (handle_ != nullptr) break;
         }
     }
