@@ -9,12 +9,13 @@ pkg_check_modules(CDIO REQUIRED IMPORTED_TARGET libcdio)
 pkg_check_modules(ESPEAK REQUIRED IMPORTED_TARGET espeak-ng)
 pkg_check_modules(SPEECHD REQUIRED IMPORTED_TARGET speech-dispatcher)
 pkg_check_modules(SOXR REQUIRED IMPORTED_TARGET soxr)
+pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
 
 add_library(sonateca_deps INTERFACE)
 add_library(sonateca::deps ALIAS sonateca_deps)
 target_link_libraries(sonateca_deps INTERFACE
   PkgConfig::SDL2 PkgConfig::SDL2_TTF PkgConfig::FONTCONFIG PkgConfig::CDIO PkgConfig::ESPEAK
-  PkgConfig::SPEECHD ${CMAKE_DL_LIBS})
+  PkgConfig::SPEECHD PkgConfig::X11 ${CMAKE_DL_LIBS})
 # libmpv and libfluidsynth are opened when the first media file is (platform/mci/on_demand.h):
 # their headers only, no link.
 target_include_directories(sonateca_deps SYSTEM INTERFACE

@@ -31,3 +31,14 @@ SONATECA_ON_DEMAND(mpv, int, mpv_get_property,
 SONATECA_ON_DEMAND(mpv, int, mpv_set_property_string,
                    (mpv_handle * ctx, const char* name, const char* data), (ctx, name, data),
                    MPV_ERROR_UNINITIALIZED)
+SONATECA_ON_DEMAND(mpv, int, mpv_set_property,
+                   (mpv_handle * ctx, const char* name, mpv_format format, void* data),
+                   (ctx, name, format, data), MPV_ERROR_UNINITIALIZED)
+SONATECA_ON_DEMAND(mpv, char*, mpv_get_property_string, (mpv_handle * ctx, const char* name),
+                   (ctx, name), nullptr)
+SONATECA_ON_DEMAND_VOID(mpv, mpv_free, (void* data), (data))
+SONATECA_ON_DEMAND(mpv, int, mpv_hook_add,
+                   (mpv_handle * ctx, uint64_t reply_userdata, const char* name, int priority),
+                   (ctx, reply_userdata, name, priority), MPV_ERROR_UNINITIALIZED)
+SONATECA_ON_DEMAND(mpv, int, mpv_hook_continue, (mpv_handle * ctx, uint64_t id), (ctx, id),
+                   MPV_ERROR_UNINITIALIZED)

@@ -13,20 +13,22 @@ using Heard = std::vector<std::string>;
 TEST_F(Program, GreetsAsksEchoesHelpsAndSaysGoodbye) {
     typist.steps = {key(SDL_SCANCODE_X), key(SDL_SCANCODE_F)};
     EXPECT_EQ(run(), 0);
-    EXPECT_EQ(heard(), (Heard{"KTNICIAL", "KTQUALOP", "x", "KTASOPC", "KTAJUDA", "KTQUALOP",
-                              "f", "KTFINAL"}));
+    EXPECT_EQ(heard(), (Heard{"KTNICIAL", "KTQUALOP", "x", "KTASOPC", "KTAJUDA", "KTQUALOP", "f",
+                              "KTFINAL"}));
     const std::vector<std::string> expected = {
-        "S O N A T E C A  -  Acionador Multim\xED" "dia",
+        "S O N A T E C A  -  Acionador Multim\xED"
+        "dia",
         "",
         "Sonateca - qual a op\xE7\xE3o ? X",
-        "As op\xE7\xF5" "es s\xE3o:",
+        "As op\xE7\xF5"
+        "es s\xE3o:",
         "    A - Toca um arquivo Multi-Midia",
         "    C - Acionar CD-Player",
         "    T - Toca arquivo atual",
         "    F - Fim do Sonateca",
+        "    Ctrl+Shift+F9 - Revis\xE3o de tela   Ctrl+Shift+F11 / F12 - Braille sim / n\xE3o",
         "",
         "Sonateca - qual a op\xE7\xE3o ? F",
-        "",
         "",
     };
     EXPECT_EQ(screen.rows, expected);
@@ -38,8 +40,8 @@ TEST_F(Program, AnExtendedKeyShowsTheHelpOnce) {
     typist.steps = {key(SDL_SCANCODE_F1), key(SDL_SCANCODE_ESCAPE)};
     EXPECT_EQ(run(), 0);
     // The echo of the extended key is cut short at once by its code still waiting.
-    EXPECT_EQ(heard(), (Heard{"KTNICIAL", "KTQUALOP", "KTASOPC", "KTAJUDA", "KTQUALOP", "Esc",
-                              "KTFINAL"}));
+    EXPECT_EQ(heard(),
+              (Heard{"KTNICIAL", "KTQUALOP", "KTASOPC", "KTAJUDA", "KTQUALOP", "Esc", "KTFINAL"}));
     int helps = 0;
     for (const std::string& row : screen.rows) helps += row.rfind("As op", 0) == 0;
     EXPECT_EQ(helps, 1);
