@@ -14,6 +14,10 @@ pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
 add_library(sonateca_deps INTERFACE)
 add_library(sonateca::deps ALIAS sonateca_deps)
 target_link_libraries(sonateca_deps INTERFACE
-  PkgConfig::SDL2 PkgConfig::SDL2_TTF PkgConfig::FONTCONFIG PkgConfig::MPV
-  PkgConfig::FLUIDSYNTH PkgConfig::CDIO PkgConfig::ESPEAK PkgConfig::SPEECHD PkgConfig::X11
-  ${CMAKE_DL_LIBS})
+  PkgConfig::SDL2 PkgConfig::SDL2_TTF PkgConfig::FONTCONFIG PkgConfig::CDIO PkgConfig::ESPEAK
+  PkgConfig::SPEECHD PkgConfig::X11 ${CMAKE_DL_LIBS})
+# libmpv and libfluidsynth are opened when the first media file is (platform/mci/on_demand.h):
+# their headers only, no link.
+target_include_directories(sonateca_deps SYSTEM INTERFACE
+  ${MPV_INCLUDE_DIRS} ${FLUIDSYNTH_INCLUDE_DIRS})
+target_compile_options(sonateca_deps INTERFACE ${MPV_CFLAGS_OTHER} ${FLUIDSYNTH_CFLAGS_OTHER})

@@ -12,6 +12,7 @@
 #include "launcher/media_testing.h"
 #include "launcher/sonateca.h"
 #include "platform/mci/mci.h"
+#include "platform/mci/media_libraries.h"
 #include "speech/tlarq.h"
 #include "speech/tlwin.h"
 
@@ -180,6 +181,8 @@ void reserveLines(int32_t n) {
 void openMediaFile() {
     sendMci("close disp1");
     if (currentFile.empty()) {
+        // The media player's libraries load while the name is typed.
+        platform::prepareMediaLibraries();
         TlCrt::writeLn("Informe nome do arquivo : ");
         tlwin::playMessage("KTDIGNOM");
         reserveLines(7);

@@ -1,5 +1,8 @@
 // Reading any text aloud: numbers, phrases and signs on the built-in voice, or the whole text
 // handed to the external engine.
+#include <algorithm>
+#include <string>
+
 #include "console/tlcrt.h"
 #include "engines/tlsapi.h"
 #include "speech/tllenum.h"
@@ -32,9 +35,6 @@ constexpr uint8_t kNoBreakSpace = 0xA0, kRightQuote = 0x92, kEnDash = 0x96, kEmD
 bool isPhraseChar(uint8_t c) {
     return c == ' ' || c == kNoBreakSpace || c == kSoftHyphen || isLetter(c);
 }
-uint8_t at(const std::string& s, size_t i) {
-    return i < s.size() ? static_cast<uint8_t>(s[i]) : 0;
-}
 
 struct ReadAloudState {
     bool recordPauses = false;
@@ -46,34 +46,54 @@ void waitSpeech() {
     while (speechBusy()) TlCrt::waitMessage();
 }
 
-// Takes the longest run at the front of text whose bytes all pass the test.
-template <typename Test>
-std::string takeRun(std::string& text, Test test) {
-    size_t n = 0;
-    while (n < text.size() && test(at(text, n))) ++n;
-    std::string run = text.substr(0, n);
-    text.erase(0, n);
-    return run;
-}
-
+// The text being read and how far the reading has got. The reading walks the caller's text
+// without copying or shortening it, so a long text costs its length once; past its end there
+// is one blank, as if the text ended with it.
 struct Reading {
-    std::string copy;
+    const std::string& text;
+    size_t pos = 0;
     uint8_t lastOther = ' ';
     int repeats = 0;
+
+    // The byte i places ahead: the final blank, then 0.
+    uint8_t at(size_t i) const {
+        i += pos;
+        if (i < text.size()) return static_cast<uint8_t>(text[i]);
+        return i == text.size() ? ' ' : 0;
+    }
+    bool done() const { return pos > text.size(); }
+    // The next n bytes (the final blank included), then steps over them.
+    std::string take(size_t n) {
+        const size_t real = std::min(n, text.size() - std::min(pos, text.size()));
+        std::string run = text.substr(std::min(pos, text.size()), real);
+        if (real < n) run += ' ';
+        pos += n;
+        return run;
+    }
 };
 
-// "1.234.567", "2,5", "R$ 10,50", "50%": read as said; true when the copy began with one.
-bool readWrittenNumber(std::string& copy) {
+// Takes the longest run at the front of the rest whose bytes all pass the test.
+template <typename Test>
+std::string takeRun(Reading& r, Test test) {
+    const size_t left = r.text.size() + 1 - r.pos;
+    size_t n = 0;
+    while (n < left && test(r.at(n))) ++n;
+    return r.take(n);
+}
+
+// "1.234.567", "2,5", "R$ 10,50", "50%": read as said; true when the rest began with one.
+bool readWrittenNumber(Reading& r) {
+    if (r.pos >= r.text.size()) return false;
     std::string words;
-    const size_t n = written::writtenNumberAt(copy, 0, words);
+    const size_t n = written::writtenNumberAt(r.text, r.pos, words);
     if (n == 0) return false;
-    copy.erase(0, n);
+    r.pos += n;
     if (!words.empty()) tllenum::speakNumberWords(words, false);
     return true;
 }
 
-void readNumber(std::string& copy) {
-    std::string run = takeRun(copy, [](uint8_t c) { return isDigit(c) || c == '-'; });
+void readNumber(Reading& r) {
+    std::string run = takeRun(r, [](uint8_t c) { return isDigit(c) || c == '-'; });
     if (run.find('-') != std::string::npos || run.size() >= kSpelledDigits) {
         spellText(run);
         return;
@@ -82,26 +102,26 @@ void readNumber(std::string& copy) {
 }
 
 // "d'água": the apostrophe of an elided "de" joins the two words, as the rules expect.
-bool elisionFollows(const std::string& run, const std::string& copy) {
+bool elisionFollows(const std::string& run, const Reading& r) {
     const size_t n = run.size();
     const bool lonelyD = n >= 1 && (run[n - 1] == 'd' || run[n - 1] == 'D') &&
                          (n == 1 || !isLetter(static_cast<uint8_t>(run[n - 2])));
-    const uint8_t mark = at(copy, 0);
-    return lonelyD && (mark == '\'' || mark == kRightQuote) && isLetter(at(copy, 1));
+    const uint8_t mark = r.at(0);
+    return lonelyD && (mark == '\'' || mark == kRightQuote) && isLetter(r.at(1));
 }
 
-std::string takePhrase(std::string& copy) {
-    std::string run = takeRun(copy, isPhraseChar);
-    while (elisionFollows(run, copy)) {
-        copy.erase(0, 1);
-        run += '\'' + takeRun(copy, isPhraseChar);
+std::string takePhrase(Reading& r) {
+    std::string run = takeRun(r, isPhraseChar);
+    while (elisionFollows(run, r)) {
+        ++r.pos;
+        run += '\'' + takeRun(r, isPhraseChar);
     }
     // "Preço R$ 10": the R belongs to the money that follows.
     const size_t n = run.size();
     if (n >= 1 && run[n - 1] == 'R' && (n == 1 || run[n - 2] == ' ') &&
-        written::moneyFollows("R" + copy.substr(0, 24), 0)) {
+        written::moneyFollows(r.text, r.pos - 1)) {
         run.pop_back();
-        copy.insert(0, 1, 'R');
+        --r.pos;
     }
     std::string plain;
     for (char ch : run) {
@@ -111,24 +131,24 @@ std::string takePhrase(std::string& copy) {
     return plain;
 }
 
-void readPhrase(std::string& copy) {
-    std::string run = takePhrase(copy);
+void readPhrase(Reading& r) {
+    std::string run = takePhrase(r);
     if (upperCaseText(run) == "WWW") {
         spellText(run);
     } else if (!run.empty()) {
         speakPhrase(run);
     }
     // A hyphen joining two words is not read.
-    if (at(copy, 0) == '-' && isLetter(at(copy, 1))) copy.erase(0, 1);
+    if (r.at(0) == '-' && isLetter(r.at(1))) ++r.pos;
 }
 
-// The mark at the front of the copy is read, then paused after as its kind asks.
-void readPunctuation(const std::string& copy) {
+// The mark at the front of the rest is read, then paused after as its kind asks.
+void readPunctuation(const Reading& r) {
     if (TlCrt::keyPressed()) return;
     waitSpeech();
-    const uint8_t mark = at(copy, 0);
+    const uint8_t mark = r.at(0);
     speakChar(mark);
-    const bool blankNext = at(copy, 1) == ' ';
+    const bool blankNext = r.at(1) == ' ';
     switch (mark) {
         case '(': case ')': case ':': case ';':
             pauseUnlessKey(colonPause);
@@ -145,7 +165,7 @@ void readPunctuation(const std::string& copy) {
 }
 
 void readOther(Reading& r) {
-    uint8_t c = at(r.copy, 0);
+    uint8_t c = r.at(0);
     // Long runs of one sign: the first four are read, the rest click.
     if (c == r.lastOther) {
         if (++r.repeats > 3) {
@@ -156,39 +176,38 @@ void readOther(Reading& r) {
         r.repeats = 0;
         r.lastOther = c;
     }
-    if (at(r.copy, 0) == '-') {
-        const uint8_t d = at(r.copy, 1);
-        if (d == ' ' || d == '-') readPunctuation(r.copy);
+    if (r.at(0) == '-') {
+        const uint8_t d = r.at(1);
+        if (d == ' ' || d == '-') readPunctuation(r);
         else if (isDigit(d)) playMessage("_MENOS");
         else speakChar('-');
-    } else if (r.copy.compare(0, 3, "://") == 0) {
-        spellText(r.copy.substr(0, 1));
+    } else if (r.at(0) == ':' && r.at(1) == '/' && r.at(2) == '/') {
+        spellText(std::string(1, ':'));
     } else if (c == '(' || c == ')' || c == ',' || c == '.' || c == ':' || c == ';' ||
-               c == kEllipsis || ((c == kEnDash || c == kEmDash) && at(r.copy, 1) == ' ')) {
-        readPunctuation(r.copy);
+               c == kEllipsis || ((c == kEnDash || c == kEmDash) && r.at(1) == ' ')) {
+        readPunctuation(r);
     } else if (c != ' ' && c != '\t') {
         if (!TlCrt::keyPressed()) speakChar(c);
     }
-    r.copy.erase(0, 1);
+    ++r.pos;
 }
 
 void speakBuiltIn(const std::string& text) {
-    Reading r;
-    r.copy = text + ' ';
+    Reading r{text};
     speechInterrupted = false;
-    while (!speechInterrupted && !r.copy.empty()) {
+    while (!speechInterrupted && !r.done()) {
         if (TlCrt::keyPressed()) {
             stopSpeech();
             return;
         }
-        if (readWrittenNumber(r.copy)) continue;
-        while (at(r.copy, 0) == '0') {
+        if (readWrittenNumber(r)) continue;
+        while (r.at(0) == '0') {
             playMessage("_zero");
-            r.copy.erase(0, 1);
+            ++r.pos;
         }
-        const uint8_t c = at(r.copy, 0);
-        if (isDigit(c)) readNumber(r.copy);
-        else if (isPhraseChar(c)) readPhrase(r.copy);
+        const uint8_t c = r.at(0);
+        if (isDigit(c)) readNumber(r);
+        else if (isPhraseChar(c)) readPhrase(r);
         else readOther(r);
     }
 }

@@ -35,6 +35,9 @@ bool initVideo() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // A text window needs no GL: the accelerated paths load the GL driver (under Mesa, LLVM
+    // with it), which costs tens of MB and a good part of the start-up.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         g.videoFailed = true;
         return false;
@@ -99,8 +102,7 @@ Window createWindow(std::string_view className, std::string_view caption, int wi
     win->sdl = sdl;
     win->id = SDL_GetWindowID(sdl);
     win->caption = std::string(caption);
-    win->renderer = SDL_CreateRenderer(sdl, -1, 0);
-    if (!win->renderer) win->renderer = SDL_CreateRenderer(sdl, -1, SDL_RENDERER_SOFTWARE);
+    win->renderer = SDL_CreateRenderer(sdl, -1, SDL_RENDERER_SOFTWARE);
     g.windows.push_back(win);
     ensureBack(win, width, height);
 

@@ -1,0 +1,398 @@
+#!/usr/bin/env python3
+"""Performance as users feel it: the real program, timed from outside.
+
+The built `sonateca` runs as a process of its own under a private Xvfb, with the built
+TELUVA.INI and voice data in a Windows folder of its own. Keys go through the X server (XTest,
+as xdotool sends them) and are timed the moment before they are sent. Sound goes through SDL's
+disk audio driver at its own pace (one chunk per chunk length, as a device plays it, from the
+first open) and media through mpv's pcm output, paced by the preloaded sound_clock shim; the
+shim notes when each loud sample is heard (see sound_clock.cpp). Memory is the process's RSS
+and PSS from /proc/<pid>/smaps_rollup.
+
+Usage: bench/feel/run.py [build folder]      (prints one table; takes about three minutes)
+"""
+import ctypes
+import os
+import random
+import shutil
+import signal
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+MS = 1_000_000  # nanoseconds
+
+
+def now():
+    return time.clock_gettime_ns(time.CLOCK_MONOTONIC)
+
+
+class Keys:
+    """Key presses through the X server, as xdotool makes them (XTest)."""
+
+    def __init__(self, display):
+        self.x11 = ctypes.CDLL("libX11.so.6")
+        self.xtst = ctypes.CDLL("libXtst.so.6")
+        self.x11.XOpenDisplay.restype = ctypes.c_void_p
+        self.x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        self.x11.XStringToKeysym.restype = ctypes.c_ulong
+        self.x11.XStringToKeysym.argtypes = [ctypes.c_char_p]
+        self.x11.XKeysymToKeycode.restype = ctypes.c_ubyte
+        self.x11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        self.x11.XFlush.argtypes = [ctypes.c_void_p]
+        self.xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int,
+                                                ctypes.c_ulong]
+        self.dpy = self.x11.XOpenDisplay(display.encode())
+        if not self.dpy:
+            sys.exit("cannot open the X display " + display)
+
+    def press(self, keysym):
+        """Presses and releases a key; returns the moment it was sent."""
+        code = self.x11.XKeysymToKeycode(self.dpy, self.x11.XStringToKeysym(keysym.encode()))
+        t = now()
+        self.xtst.XTestFakeKeyEvent(self.dpy, code, 1, 0)
+        self.x11.XFlush(self.dpy)
+        self.xtst.XTestFakeKeyEvent(self.dpy, code, 0, 0)
+        self.x11.XFlush(self.dpy)
+        return t
+
+
+class Program:
+    """One run of the real program with its sound clock log."""
+
+    def __init__(self, bench, cwd=None, args=()):
+        self.bench = bench
+        self.log = os.path.join(bench.work, "clock-%d.log" % len(bench.runs))
+        bench.runs.append(self)
+        env = dict(bench.env, FEEL_LOG=self.log)
+        self.started = now()
+        self.proc = subprocess.Popen([bench.exe, *args], env=env, cwd=cwd or bench.work,
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.read = 0
+        self.loud = []    # (kind, write time, first heard, end heard)
+        self.queues = []  # times sound was queued on the device
+        self.pending = ""
+
+    def poll(self):
+        try:
+            with open(self.log) as f:
+                f.seek(self.read)
+                text = f.read()
+                self.read = f.tell()
+        except FileNotFoundError:
+            return
+        text = self.pending + text
+        lines = text.split("\n")
+        self.pending = lines.pop()
+        for line in lines:
+            p = line.split()
+            if p[0] == "loud":
+                self.loud.append((p[1], int(p[2]), int(p[3]), int(p[4])))
+            elif p[0] == "queue":
+                self.queues.append(int(p[1]))
+
+    def focus(self):
+        out = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid",
+                              str(self.proc.pid)], capture_output=True, text=True, timeout=30,
+                             env=self.bench.env).stdout.split()
+        if not out:
+            sys.exit("the program's window did not appear")
+        subprocess.run(["xdotool", "windowfocus", "--sync", out[0]], timeout=10,
+                       env=self.bench.env)
+
+    def wait_for(self, test, timeout_s):
+        """Polls the log until test() gives a value; None after the timeout."""
+        end = time.monotonic() + timeout_s
+        while time.monotonic() < end:
+            self.poll()
+            v = test()
+            if v is not None:
+                return v
+            time.sleep(0.005)
+        return None
+
+    def quiet(self, quiet_ms=1200, timeout_s=30):
+        """Waits until nothing has been heard for quiet_ms."""
+        def test():
+            last = max((e[3] for e in self.loud if e[0] == "S"), default=self.started)
+            return True if now() - max(last, self.started) > quiet_ms * MS else None
+        return self.wait_for(test, timeout_s)
+
+    def first_loud(self, kind, after, timeout_s=10):
+        """The first sample heard from a write made after `after`."""
+        return self.wait_for(lambda: next((e[2] for e in self.loud
+                                           if e[0] == kind and e[1] >= after), None), timeout_s)
+
+    def answer_to(self, key_at, timeout_s=10):
+        """For a key sent at key_at: (first sample of what it started, end of the last sample
+        heard of what was playing before it). The answer is the first sound queued after the
+        key; what the device wrote before that still belonged to the sound it cut."""
+        q = self.wait_for(lambda: next((t for t in self.queues if t >= key_at), None), timeout_s)
+        if q is None:
+            return None, None
+        first = self.first_loud("S", q, timeout_s)
+        before = max((e[3] for e in self.loud if e[0] == "S" and e[1] < q), default=0)
+        return first, before
+
+    def memory(self):
+        fields = {}
+        with open("/proc/%d/smaps_rollup" % self.proc.pid) as f:
+            for line in f:
+                p = line.split()
+                if p[0] in ("Rss:", "Pss:"):
+                    fields[p[0][:-1]] = int(p[1]) / 1024
+        return fields["Rss"], fields["Pss"]
+
+    def type(self, text):
+        subprocess.run(["xdotool", "type", "--delay", "60", text], env=self.bench.env)
+
+    def end(self):
+        if self.proc.poll() is None:
+            self.proc.send_signal(signal.SIGTERM)
+            try:
+                self.proc.wait(5)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+                self.proc.wait()
+
+
+class Bench:
+    def __init__(self, build):
+        self.build = os.path.abspath(build)
+        self.exe = os.path.join(self.build, "sonateca")
+        shim = os.path.join(self.build, "bench", "libfeel_sound_clock.so")
+        for f in (self.exe, shim, os.path.join(self.build, "share/teluva/TELUVA.INI")):
+            if not os.path.exists(f):
+                sys.exit("not built: " + f)
+        self.work = tempfile.mkdtemp(prefix="sonateca-feel-")
+        self.runs = []
+        self.xvfb = None
+        self.figures = {}  # name -> list of values
+        win = os.path.join(self.work, "win")
+        os.makedirs(win)
+        shutil.copy(os.path.join(self.build, "share/teluva/TELUVA.INI"), win)
+        self.media = os.path.join(self.work, "t.wav")
+        subprocess.run(["sox", "-q", "-n", "-r", "44100", "-b", "16", "-c", "2", self.media,
+                        "synth", "30", "sine", "440", "vol", "0.5"], check=True)
+        env = {k: v for k, v in os.environ.items()
+               if not k.startswith("SDL_") and k not in ("LD_PRELOAD", "DISPLAY")}
+        env.update(TELUVA_WINDIR=win, SDL_AUDIODRIVER="disk",
+                   SDL_DISKAUDIOFILE=os.path.join(self.work, "speech.raw"),
+                   FEEL_MEDIA_FILE=os.path.join(self.work, "media.raw"),
+                   FEEL_MEDIA_BYTES_PER_SEC="176400",
+                   SONATECA_MEDIA_OPTIONS="ao=pcm;ao-pcm-waveheader=no;vo=null;ao-pcm-file="
+                   + os.path.join(self.work, "media.raw"))
+        self.env = env
+        self.start_x()
+        self.env["LD_PRELOAD"] = shim
+
+    def start_x(self):
+        r, w = os.pipe()
+        self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1024x768x24",
+                                      "-nolisten", "tcp", "-noreset"], pass_fds=(w,),
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(w)
+        number = b""
+        while not number.endswith(b"\n"):  # Xvfb dies if the pipe closes before its newline
+            part = os.read(r, 16)
+            if not part:
+                break
+            number += part
+        os.close(r)
+        number = number.decode().strip()
+        self.env["DISPLAY"] = ":" + number
+        subprocess.run(["setxkbmap", "br", "-option", "srvrkeys:none"], env=self.env)
+        subprocess.run(["xset", "r", "off"], env=self.env)
+        self.keys = Keys(self.env["DISPLAY"])
+
+    def add(self, name, value):
+        self.figures.setdefault(name, []).append(value)
+
+    def close(self):
+        for p in self.runs:
+            p.end()
+        if self.xvfb:
+            self.xvfb.terminate()
+            self.xvfb.wait()
+        # The disk driver keeps writing to its file; keep the tree small.
+        shutil.rmtree(self.work, ignore_errors=True)
+
+
+# --- the measurements ---------------------------------------------------------------------
+
+def start_and_menu(b):
+    """Start-up, idle memory, key echoes and silence, then menu A with a media file."""
+    p = Program(b)
+    first = p.first_loud("S", p.started, timeout_s=20)
+    if first is None:
+        p.end()
+        return
+    b.add("start", (first - p.started) / MS)
+    p.focus()
+    p.quiet()
+    time.sleep(1)
+    rss, pss = p.memory()
+    b.add("rss idle", rss)
+    b.add("pss idle", pss)
+    for _ in range(4):
+        # Idle: X at the menu, nothing playing.
+        t = b.keys.press("x")
+        echo, _ = p.answer_to(t)
+        if echo is not None:
+            b.add("echo idle", (echo - t) / MS)
+            # While speaking: X again while its echo and the prompt after it are heard.
+            time.sleep(random.uniform(0.08, 0.3) + max(0, echo - now()) / 1e9)
+            t = b.keys.press("x")
+            echo, cut = p.answer_to(t)
+            if echo is not None and cut > t:
+                b.add("echo speaking", (echo - t) / MS)
+                b.add("silence", (cut - t) / MS)
+        p.quiet()
+    b.keys.press("a")
+    p.quiet()
+    p.type("t.wav")
+    p.quiet()
+    t = b.keys.press("Return")
+    ok = p.first_loud("S", t)
+    media = p.first_loud("M", t, timeout_s=15)
+    if ok is not None:
+        b.add("enter ok", (ok - t) / MS)
+    if media is not None:
+        ok_end = max(e[3] for e in p.loud if e[0] == "S" and t <= e[1] < media)
+        b.add("ok media", (media - ok_end) / MS)
+        time.sleep(2)
+        rss, pss = p.memory()
+        b.add("rss playing", rss)
+        b.add("pss playing", pss)
+    b.keys.press("Escape")
+    p.quiet(timeout_s=10)
+    p.end()
+
+
+def file_list(b, count, timeout_s):
+    """Menu A, '*' and Enter in a folder of `count` names that share their first 20 letters:
+    Enter to the first sample of the list's first name."""
+    folder = os.path.join(b.work, "list%d" % count)
+    os.makedirs(folder)
+    for i in range(count):
+        open(os.path.join(folder, "musica gravada em casa %06d.mp3" % i), "w").close()
+    p = Program(b, cwd=folder)
+    p.first_loud("S", p.started, timeout_s=20)
+    p.focus()
+    p.quiet()
+    b.keys.press("a")
+    p.quiet()
+    p.type("*")
+    p.quiet()
+    t = b.keys.press("Return")
+    heard = p.first_loud("S", t, timeout_s=timeout_s)
+    name = "list %d" % count
+    b.add(name, (heard - t) / MS if heard is not None else float("inf"))
+    p.end()
+    shutil.rmtree(folder, ignore_errors=True)
+
+
+def long_text(b):
+    """The reading loop over a 0.5 MB and a 10 MB text (bench_read_long_text, see there).
+    Linear time: the 10 MB text takes twenty times the 0.5 MB one."""
+    exe = os.path.join(b.build, "bench", "bench_read_long_text")
+    if not os.path.exists(exe):
+        return
+    env = {k: v for k, v in b.env.items() if k != "LD_PRELOAD"}
+    found = {}
+    for kb in (512, 10240):
+        out = subprocess.run([exe, str(kb)], capture_output=True, text=True, env=env,
+                             timeout=180).stdout
+        for line in out.splitlines():
+            p = line.split()
+            if len(p) == 2:
+                found[(p[0], kb)] = float(p[1])
+    if ("text_ms", 10240) in found:
+        b.add("text_ms", found[("text_ms", 10240)])
+        b.add("text_ratio", found[("text_ratio", 10240)])
+    if ("text_ms", 512) in found and ("text_ms", 10240) in found:
+        b.add("text_linear", found[("text_ms", 10240)] / (20 * found[("text_ms", 512)]))
+
+
+# name, label, unit, goal for the median, goal for the max (None: no goal), what it includes
+ROWS = [
+    ("echo idle", "key -> first echo sample, idle", "ms", 30, 50,
+     "X at the menu; from XTest sending the key to the first loud sample of its echo heard"),
+    ("echo speaking", "key -> first echo sample, while speaking", "ms", 30, 50,
+     "X again 80-300 ms into the last echo or the prompt after it"),
+    ("silence", "key -> silence heard", "ms", 46, None,
+     "same presses: to the end of the last loud sample of the sound the key cut"),
+    ("start", "process start -> first greeting sample", "ms", 150, None,
+     "fork+exec to the first loud sample heard; includes library loading, window, voice"),
+    ("enter ok", "menu A: Enter -> first sample of \"ok\"", "ms", 30, None,
+     "t.wav typed; Enter to the first loud sample after it (the open comes first)"),
+    ("ok media", "menu A: end of \"ok\" -> first media sample", "ms", 60, None,
+     "end of the last loud sample of \"ok\" to the first loud media sample heard"),
+    ("rss idle", "RSS idle at the menu", "MB", 30, None, "1 s after the menu prompt ends"),
+    ("pss idle", "PSS idle at the menu", "MB", None, None, "shared pages divided among users"),
+    ("rss playing", "RSS while playing", "MB", 60, None, "2 s into a 44.1 kHz WAV via menu A"),
+    ("pss playing", "PSS while playing", "MB", None, None, ""),
+    ("list 10000", "file list, 10,000 names -> first name heard", "ms", 100, None,
+     "menu A, '*', Enter; names share their first 23 letters"),
+    ("list 100000", "file list, 100,000 names -> first name heard", "ms", 1000, None,
+     "the same; 'inf': nothing heard within 30 s"),
+    ("text_ms", "reading a 10 MB text: the whole walk", "ms", None, None,
+     "bench/read_long_text.cpp: the loop and its speech calls, no device, no pauses; inf > 120 s"),
+    ("text_linear", "reading: 10 MB time / (20 x 0.5 MB time)", "x", 1.5, None,
+     "about 1 when the time is linear in the text's length"),
+    ("text_ratio", "reading a 10 MB text: peak memory / text", "x", 2, None,
+     "growth of the peak RSS during the read, over the text's size"),
+]
+
+
+def fmt(v):
+    return "inf" if v == float("inf") else ("%.1f" % v)
+
+
+def table(b):
+    print("%-46s %9s %9s %9s  %-4s %s" % ("figure", "median", "max", "goal", "met", "n"))
+    for key, label, unit, goal, goal_max, _ in ROWS:
+        values = b.figures.get(key, [])
+        if not values:
+            print("%-46s %9s %9s %9s  %-4s" % (label, "-", "-", "-", "n/a"))
+            continue
+        med, top = statistics.median(values), max(values)
+        met = "-"
+        goal_text = "-"
+        if goal is not None:
+            ok = med <= goal and (goal_max is None or top <= goal_max)
+            met = "yes" if ok else "NO"
+            goal_text = "%g%s" % (goal, "/%g" % goal_max if goal_max else "")
+        print("%-46s %9s %9s %9s  %-4s %d  %s" % (label, fmt(med), fmt(top), goal_text + unit,
+                                                met, len(values), ""))
+    print()
+    for key, label, unit, goal, goal_max, note in ROWS:
+        if note:
+            print("  %s: %s" % (label, note))
+
+
+def main():
+    b = Bench(sys.argv[1] if len(sys.argv) > 1 else "build")
+    began = time.monotonic()
+    try:
+        for _ in range(int(os.environ.get("FEEL_RUNS", "3"))):
+            start_and_menu(b)
+        file_list(b, 10000, 30)
+        if b.figures["list 10000"][-1] == float("inf"):
+            b.add("list 100000", float("inf"))  # not tried: it could only take longer
+        else:
+            file_list(b, 100000, 30)
+        long_text(b)
+    finally:
+        b.close()
+    table(b)
+    print("\n(%d s)" % (time.monotonic() - began))
+    if os.environ.get("FEEL_VERBOSE"):
+        for key, values in b.figures.items():
+            print(key, " ".join(fmt(v) for v in values))
+
+
+if __name__ == "__main__":
+    main()
