@@ -74,6 +74,7 @@ bool alt() {
 }
 
 void append(uint8_t b) {
+    state.keyShift[state.keyCount] = keyHeld(VK_SHIFT);
     state.keyQueue[state.keyCount++] = b;
 }
 
@@ -371,8 +372,11 @@ uint8_t readKey() {
     }
     if (state.keyCount <= 0) return 0;
     uint8_t b = state.keyQueue[0];
+    state.lastKeyShift = state.keyShift[0];
     std::memmove(state.keyQueue.data(), state.keyQueue.data() + 1,
                  static_cast<size_t>(state.keyCount - 1));
+    std::copy(state.keyShift.begin() + 1, state.keyShift.begin() + state.keyCount,
+              state.keyShift.begin());
     --state.keyCount;
     return b;
 }
@@ -425,6 +429,9 @@ bool postToConsole(uint32_t msg, uintptr_t wParam, intptr_t lParam) {
 
 bool shiftHeld() {
     return keyHeld(VK_SHIFT);
+}
+bool shiftWithKey() {
+    return state.lastKeyShift;
 }
 bool ctrlHeld() {
     return keyHeld(VK_CONTROL);

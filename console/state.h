@@ -50,7 +50,9 @@ struct ConsoleState {
     std::optional<platform::Bitmap> magnifierBitmap;
     // Key queue and braille.
     std::array<uint8_t, 64> keyQueue{};
+    std::array<bool, 64> keyShift{};  // Shift as it was when each queued byte's key came
     int32_t keyCount = 0;
+    bool lastKeyShift = false;  // of the byte readKey took last
     int32_t brailleMode = 0;
     uint8_t brailleChord = 0, keysDown = 0;
     bool capitalNext = false, capsLock = false, numberMode = false;

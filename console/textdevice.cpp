@@ -62,6 +62,10 @@ class ConsoleInput : public std::streambuf {
         std::string line;
         for (;;) {
             uint8_t c = readKey();
+            if (c == 0) {
+                readKey();  // an extended key's code is no character
+                continue;
+            }
             if (c == 8) {
                 if (!line.empty()) {
                     line.pop_back();

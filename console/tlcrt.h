@@ -98,6 +98,9 @@ void delay(uint16_t milliseconds);
 bool postToConsole(uint32_t msg, uintptr_t wParam = 0, intptr_t lParam = 0);
 // Shift, Ctrl or Alt held as of the last key message (GetKeyState of VK_SHIFT etc.).
 bool shiftHeld();
+// Whether Shift was held when the key of the byte last taken by readKey was pressed: keys typed
+// ahead keep their own Shift.
+bool shiftWithKey();
 bool ctrlHeld();
 bool altHeld();
 // The screen review's second key (desktops take Ctrl+Alt+F9) arrives as 0 and this code.

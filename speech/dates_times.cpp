@@ -36,7 +36,12 @@ std::vector<Spoken> dateSteps(uint16_t day, uint16_t month, uint16_t year) {
     steps.push_back(say("_de"));
     if (validMonth) steps.push_back(say("_" + std::string(monthNames[month - 1]).substr(0, 7)));
     steps.push_back(say("_de"));
-    if (year >= 2000) steps.push_back(count(2000));
+    if (year < 2000 || year > 2099) {
+        // The whole year in words: "mil e novecentos e noventa e nove", "dois mil e cem".
+        steps.push_back(count(year));
+        return steps;
+    }
+    steps.push_back(count(2000));
     if (year > 2000) steps.push_back(say("_e"));
     if (year % 100 != 0) steps.push_back(count(year % 100));
     return steps;

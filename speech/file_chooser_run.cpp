@@ -145,7 +145,7 @@ uint8_t oneRun(Run& run, uint8_t& code) {
             while (tlwin::speechBusy()) TlCrt::waitMessage();
             key = TlCrt::readKey();
             code = key == 0 ? TlCrt::readKey() : 0;
-            const bool shift = TlCrt::shiftHeld();
+            const bool shift = TlCrt::shiftWithKey();
             drawRow(run.list, run.index, false);
             goesOn = handle(run, key, code, shift);
         }

@@ -45,7 +45,7 @@ void drawSelection(const Edit& e) {
 void handleKey(Edit& e) {
     uint8_t key = TlCrt::readKey();
     // Shift as it was with the key, before stopping speech pumps later key messages.
-    const bool shift = TlCrt::shiftHeld();
+    const bool shift = TlCrt::shiftWithKey();
     stopSpeech();
     if (key != 0) {
         ordinaryKey(e, key);

@@ -92,7 +92,8 @@ void right(Edit& e) {
 }
 
 void deleteKey(Edit& e) {
-    if (!e.selected()) {
+    // A selection already deleted is empty: Delete then deletes at the cursor again.
+    if (!e.selected() || e.selectionStart == e.selectionEnd) {
         if (e.cursor > e.maxLength)
             beepSound();  // nothing there to delete
         else
@@ -116,10 +117,14 @@ void toggleEcho() {
 void changeSpeed() {
     playMessage("_VELOC");
     uint8_t key;
+    bool extended = false;
     do {
         key = readKeyEcho();
+        // An extended key's code byte is no level: like Esc, it changes nothing.
+        extended = key == 0;
+        if (extended) TlCrt::readKey();
     } while (TlCrt::keyPressed());
-    if (key == 27 || key == 13) return;
+    if (extended || key == 27 || key == 13) return;
     const std::string folder = messageFolder;
     endSpeech();
     startSpeech(key - 48, folder);

@@ -52,6 +52,7 @@ std::string wordCode(std::string word, bool feminine) {
         if (c == '\xF5') c = 'o';
     }
     if (word == "dezessete") word = "dezeset";  // else it would share its code with dezesseis
+    if (word == "centavos") word = "centavs";   // else it would share its code with centavo
     if (feminine && word == "um") word = "uma";
     if (feminine && word == "dois") word = "duas";
     return ("_" + word).substr(0, 8);

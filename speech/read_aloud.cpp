@@ -6,6 +6,7 @@
 #include "speech/tlwin.h"
 #include "speech/builtin_voice.h"
 #include "speech/read_aloud_testing.h"
+#include "speech/written_numbers.h"
 
 namespace tlwin {
 namespace {
@@ -16,11 +17,20 @@ constexpr size_t kSpelledDigits = 7;
 bool isDigit(uint8_t c) {
     return c >= '0' && c <= '9';
 }
-bool isLetter(uint8_t c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c >= 0x80;
+// The letters of the upper half: the accented ones and the few of 0x80 to 0x9F (Š, Œ, Ž, š, œ,
+// ž, Ÿ, ƒ). Dashes, curly quotes, the ellipsis, degrees and ordinals are signs, read by name.
+bool isUpperHalfLetter(uint8_t c) {
+    if (c >= 0xC0) return c != 0xD7 && c != 0xF7;
+    return c == 0x83 || c == 0x8A || c == 0x8C || c == 0x8E || c == 0x9A || c == 0x9C ||
+           c == 0x9E || c == 0x9F;
 }
+bool isLetter(uint8_t c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || isUpperHalfLetter(c);
+}
+constexpr uint8_t kNoBreakSpace = 0xA0, kRightQuote = 0x92, kEnDash = 0x96, kEmDash = 0x97,
+                  kEllipsis = 0x85, kSoftHyphen = 0xAD;
 bool isPhraseChar(uint8_t c) {
-    return c == ' ' || isLetter(c);
+    return c == ' ' || c == kNoBreakSpace || c == kSoftHyphen || isLetter(c);
 }
 uint8_t at(const std::string& s, size_t i) {
     return i < s.size() ? static_cast<uint8_t>(s[i]) : 0;
@@ -52,6 +62,16 @@ struct Reading {
     int repeats = 0;
 };
 
+// "1.234.567", "2,5", "R$ 10,50", "50%": read as said; true when the copy began with one.
+bool readWrittenNumber(std::string& copy) {
+    std::string words;
+    const size_t n = written::writtenNumberAt(copy, 0, words);
+    if (n == 0) return false;
+    copy.erase(0, n);
+    if (!words.empty()) tllenum::speakNumberWords(words, false);
+    return true;
+}
+
 void readNumber(std::string& copy) {
     std::string run = takeRun(copy, [](uint8_t c) { return isDigit(c) || c == '-'; });
     if (run.find('-') != std::string::npos || run.size() >= kSpelledDigits) {
@@ -61,11 +81,41 @@ void readNumber(std::string& copy) {
     tllenum::speakNumberWords(tllenum::numberToWords(std::stoi(run)), false);
 }
 
-void readPhrase(std::string& copy) {
+// "d'água": the apostrophe of an elided "de" joins the two words, as the rules expect.
+bool elisionFollows(const std::string& run, const std::string& copy) {
+    const size_t n = run.size();
+    const bool lonelyD = n >= 1 && (run[n - 1] == 'd' || run[n - 1] == 'D') &&
+                         (n == 1 || !isLetter(static_cast<uint8_t>(run[n - 2])));
+    const uint8_t mark = at(copy, 0);
+    return lonelyD && (mark == '\'' || mark == kRightQuote) && isLetter(at(copy, 1));
+}
+
+std::string takePhrase(std::string& copy) {
     std::string run = takeRun(copy, isPhraseChar);
+    while (elisionFollows(run, copy)) {
+        copy.erase(0, 1);
+        run += '\'' + takeRun(copy, isPhraseChar);
+    }
+    // "Preço R$ 10": the R belongs to the money that follows.
+    const size_t n = run.size();
+    if (n >= 1 && run[n - 1] == 'R' && (n == 1 || run[n - 2] == ' ') &&
+        written::moneyFollows("R" + copy.substr(0, 24), 0)) {
+        run.pop_back();
+        copy.insert(0, 1, 'R');
+    }
+    std::string plain;
+    for (char ch : run) {
+        if (static_cast<uint8_t>(ch) == kSoftHyphen) continue;  // only marks where a line may break
+        plain += static_cast<uint8_t>(ch) == kNoBreakSpace ? ' ' : ch;
+    }
+    return plain;
+}
+
+void readPhrase(std::string& copy) {
+    std::string run = takePhrase(copy);
     if (upperCaseText(run) == "WWW") {
         spellText(run);
-    } else {
+    } else if (!run.empty()) {
         speakPhrase(run);
     }
     // A hyphen joining two words is not read.
@@ -83,10 +133,10 @@ void readPunctuation(const std::string& copy) {
         case '(': case ')': case ':': case ';':
             pauseUnlessKey(colonPause);
             break;
-        case ',': case '-':
+        case ',': case '-': case kEnDash: case kEmDash:
             if (blankNext) pauseUnlessKey(commaPause);
             break;
-        case '.':
+        case '.': case kEllipsis:
             if (blankNext) pauseUnlessKey(periodPause);
             break;
         default:
@@ -113,7 +163,8 @@ void readOther(Reading& r) {
         else speakChar('-');
     } else if (r.copy.compare(0, 3, "://") == 0) {
         spellText(r.copy.substr(0, 1));
-    } else if (c == '(' || c == ')' || c == ',' || c == '.' || c == ':' || c == ';') {
+    } else if (c == '(' || c == ')' || c == ',' || c == '.' || c == ':' || c == ';' ||
+               c == kEllipsis || ((c == kEnDash || c == kEmDash) && at(r.copy, 1) == ' ')) {
         readPunctuation(r.copy);
     } else if (c != ' ' && c != '\t') {
         if (!TlCrt::keyPressed()) speakChar(c);
@@ -130,6 +181,7 @@ void speakBuiltIn(const std::string& text) {
             stopSpeech();
             return;
         }
+        if (readWrittenNumber(r.copy)) continue;
         while (at(r.copy, 0) == '0') {
             playMessage("_zero");
             r.copy.erase(0, 1);

@@ -16,7 +16,7 @@ namespace tllenum {
 std::string numberToWords(int32_t n);
 
 // The word file code of each word of a number text: "_" and the word, "ã" and "õ" without their
-// tilde, "dezessete" as "dezeset", cut to 8 characters; feminine turns a last "um" or "dois" into
+// tilde, "dezessete" as "dezeset" and "centavos" as "centavs", cut to 8 characters; feminine turns a last "um" or "dois" into
 // "uma" or "duas".
 std::vector<std::string> wordFileCodes(const std::string& words, bool feminine);
 

@@ -12,6 +12,8 @@ namespace window_detail {
 int vkFromEvent(const SDL_KeyboardEvent& k) {
     SDL_Keycode sym = k.keysym.sym;
     if (sym >= 'a' && sym <= 'z') return static_cast<int>(sym - 'a' + 'A');
+    // The key that types a backslash, wherever the layout puts it (left of Z on ABNT2).
+    if (sym == '\\') return 0xDC;
     if (sym >= '0' && sym <= '9') return static_cast<int>(sym);
     bool num = (k.keysym.mod & KMOD_NUM) != 0;
     switch (k.keysym.scancode) {
@@ -153,6 +155,8 @@ void translateMessage(const Message& m) {
         ch = 3;
     else if (ctrl && vk >= 'A' && vk <= 'Z' && !(mod & (KMOD_RALT | KMOD_MODE)))
         ch = vk - 'A' + 1;
+    else if (ctrl && vk == 0xDC && !(mod & (KMOD_RALT | KMOD_MODE)))
+        ch = 28;  // Ctrl+\, the dial-tone key
     if (ch < 0) return;
     // The character comes right after its key-down, ahead of anything else waiting.
     auto at = std::find_if(g.queue.begin(), g.queue.end(),

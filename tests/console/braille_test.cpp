@@ -52,14 +52,30 @@ TEST_F(BrailleTest, SpaceWithDotsGivesAControlCharacter) {
     EXPECT_EQ(drainKeys(), (std::vector<int>{1, 2}));
 }
 
+// All 63 chords of mode 1 against the cell table, written here row by row (dots 4-6) and
+// column by column (dots 1-3), so that the index is the chord's dot bits.
 TEST_F(BrailleTest, EveryCellOfTheTable) {
+    const std::string table = std::string(" a,b'k;l") + "^ci" + "f\xEDmsp" + "~e:h*o!r" +
+                              "\xAC" + "djg\xE3nt" + "q" + "\xFD\xE2?\xEA-u\"v" +
+                              "{\xEE\xF5\xE0\xF3x\xE8\xE7" + "$\xFB\xFF\xFC}z=\xE1" +
+                              "_\xF4w\xEF#y\xFA\xE9";
+    ASSERT_EQ(table.size(), 64u);
+    const SDL_Scancode dots[6] = {F, D, S, J, K, L};
     open(1);
-    chord({F, S, J, K, L});  // 1,3,4,5,6: y
-    chord({F, D, S, J, L});  // 1,2,3,4,6: ç
-    chord({D, S, K, L});     // 2,3,5,6: =
-    chord({J, K, L});        // 4,5,6: _
-    chord({S, J, K, L});     // 3,4,5,6: #
-    EXPECT_EQ(drainKeys(), (std::vector<int>{'y', 0xE7, '=', '_', '#'}));
+    std::vector<int> expected, got;
+    for (int cell = 1; cell < 64; ++cell) {
+        std::vector<SDL_Scancode> keys;
+        for (int dot = 0; dot < 6; ++dot)
+            if (cell & (1 << dot)) keys.push_back(dots[dot]);
+        for (SDL_Scancode k : keys) {
+            keyDown(k);
+            textInput(std::string(1, static_cast<char>('a' + (k - SDL_SCANCODE_A))));
+        }
+        for (SDL_Scancode k : keys) keyUp(k);
+        expected.push_back(static_cast<uint8_t>(table[cell]));
+        for (int key : drainKeys()) got.push_back(key);
+    }
+    EXPECT_EQ(got, expected);
 }
 
 TEST_F(BrailleTest, ALetterThatIsNotABrailleKeyGivesASpace) {

@@ -66,6 +66,7 @@ std::vector<KeyCase> keyCases() {
         {"ShiftA", SDL_SCANCODE_A, KMOD_LSHIFT, {'A'}},
         {"CtrlA", SDL_SCANCODE_A, KMOD_LCTRL, {1}},
         {"CtrlZ", SDL_SCANCODE_Z, KMOD_LCTRL, {26}},
+        {"CtrlBackslash", SDL_SCANCODE_BACKSLASH, KMOD_LCTRL, {28}},  // the dial-tone key
         {"AltA", SDL_SCANCODE_A, KMOD_LALT, {0, 30}},
         {"AltZ", SDL_SCANCODE_Z, KMOD_LALT, {0, 44}},
         {"AltQ", SDL_SCANCODE_Q, KMOD_LALT, {0, 16}},
@@ -97,6 +98,36 @@ std::vector<KeyCase> keyCases() {
 
 INSTANTIATE_TEST_SUITE_P(Keys, KeyTable, ::testing::ValuesIn(keyCases()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// On the Brazilian keyboard the backslash is on the key left of Z: the key's symbol counts.
+TEST_F(ConsoleTest, CtrlBackslashWhereverTheLayoutPutsIt) {
+    openSmall();
+    for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.windowID = platform::sdlWindowId(TlCrt::consoleWindow);
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.scancode = SDL_SCANCODE_NONUSBACKSLASH;
+        e.key.keysym.sym = '\\';
+        e.key.keysym.mod = KMOD_LCTRL;
+        SDL_PushEvent(&e);
+    }
+    EXPECT_EQ(drainKeys(), std::vector<int>{28});
+}
+
+// Typing runs ahead of reading: each key keeps the Shift it was pressed with.
+TEST_F(ConsoleTest, ShiftIsKeptWithEachQueuedKey) {
+    openSmall();
+    pressKey(SDL_SCANCODE_RIGHT, KMOD_LSHIFT);
+    pressKey(SDL_SCANCODE_RIGHT);
+    pressKey(SDL_SCANCODE_A, KMOD_LSHIFT);
+    std::vector<bool> shifts;
+    for (int i = 0; i < 5; ++i) {
+        TlCrt::readKey();
+        shifts.push_back(TlCrt::shiftWithKey());
+    }
+    EXPECT_EQ(shifts, (std::vector<bool>{true, true, false, false, true}));
+}
 
 TEST_F(ConsoleTest, CedillaArrivesAsItsWindows1252Byte) {
     openSmall();

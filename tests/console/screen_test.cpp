@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "console_fixture.h"
+#include "platform/waveout/tone.h"
+#include "support/pipe_capture.h"
 
 namespace {
 using namespace TlCrt::testing;
@@ -112,6 +114,28 @@ TEST_F(ConsoleTest, ControlBytesOtherThanTheFourLeaveNoTrace) {
     TlCrt::writeChars(s);
     EXPECT_EQ(rowText(1), "ab");
     EXPECT_EQ(TlCrt::whereX(), 3);
+}
+
+TEST_F(ConsoleTest, ByteSevenBeepsAndLeavesNoTrace) {
+    const char* kept = getenv("SDL_DISKAUDIOFILE");
+    const std::string before = kept ? kept : "";
+    platform::closeSoundDevice();
+    platform::waveout_testing::closeIdleDevice();
+    {
+        sound_test::PipeCapture capture;
+        openSmall();
+        TlCrt::writeChars("a\ab");
+        EXPECT_EQ(rowText(1), "ab");
+        for (int i = 0; i < 1000 && platform::soundPlaying(); ++i) SDL_Delay(5);
+        platform::closeSoundDevice();
+        const sound_test::Bytes heard = capture.bytes();
+        const auto loud = std::count_if(heard.begin(), heard.end(),
+                                        [](uint8_t b) { return b < 128 - 20 || b > 128 + 20; });
+        EXPECT_GT(loud, 500);  // a sixth of a second of the ding, fading
+    }
+    platform::waveout_testing::closeIdleDevice();
+    if (kept) setenv("SDL_DISKAUDIOFILE", before.c_str(), 1);
+    else unsetenv("SDL_DISKAUDIOFILE");
 }
 
 TEST_F(ConsoleTest, GotoXYClampsToTheScreen) {
@@ -253,6 +277,33 @@ TEST_F(ConsoleTest, TheMagnifierEnlargesAroundTheMouseAndGoesAwayOnRelease) {
     platform::Bitmap after = screenshot();
     EXPECT_EQ(0, std::memcmp(before.pixels.get(), after.pixels.get(),
                              static_cast<size_t>(before.width) * before.height * 4));
+}
+
+// Away from the corner the point under the mouse stays where it was: with factor 3 a red cell
+// under the mouse grows around that point and not from some other origin.
+TEST_F(ConsoleTest, TheMagnifiedViewKeepsThePointUnderTheMouse) {
+    openSmall(8, "AMPLIF=3\n");
+    TlCrt::gotoXY(40, 5);
+    TlCrt::setBackColor(4);
+    TlCrt::writeChars(" ");
+    const platform::FontMetrics m = cellMetrics();
+    const int x = 39 * m.averageCharWidth + m.averageCharWidth / 2, y = 4 * m.height + m.height / 2;
+    const platform::Rgb red{255, 0, 0}, black{0, 0, 0};
+    ASSERT_EQ(pixel(x, y), red);
+    ASSERT_EQ(pixel(x + m.averageCharWidth, y), black);
+    mouseButton(true, x, y);
+    TlCrt::processMessages();
+    ASSERT_TRUE(magnifierOn());
+    platform::Bitmap big = screenshot();
+    EXPECT_EQ(big.at(x, y), red);
+    // Three times as wide: a cell width to either side of the point is red now...
+    EXPECT_EQ(big.at(x + m.averageCharWidth, y), red);
+    EXPECT_EQ(big.at(x - m.averageCharWidth, y), red);
+    EXPECT_EQ(big.at(x, y + m.height), red);
+    // ...and two cell widths away it is not.
+    EXPECT_EQ(big.at(x + 2 * m.averageCharWidth, y), black);
+    mouseButton(false, x, y);
+    TlCrt::processMessages();
 }
 
 class ZeroFactor : public ConsoleTest, public ::testing::WithParamInterface<const char*> {};

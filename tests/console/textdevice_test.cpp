@@ -29,12 +29,13 @@ TEST_F(ConsoleTest, GetlineOnCinReadsTheSameWay) {
     std::cin.ignore();
 }
 
-TEST_F(ConsoleTest, ReadLnTakesExtendedCodesAsCharactersAndIgnoresControlBytes) {
+// An arrow gives 0 and a code byte; neither is typed (Up would otherwise type "H").
+TEST_F(ConsoleTest, ReadLnIgnoresExtendedKeysAndControlBytes) {
     openSmall();
-    pressKey(SDL_SCANCODE_UP);             // 0, 72: "H"
+    pressKey(SDL_SCANCODE_UP);             // 0, 72
     pressKey(SDL_SCANCODE_Z, KMOD_LCTRL);  // 26, ignored; does not end the input
     typeText("i\r");
-    EXPECT_EQ(TlCrt::readLn(), "Hi");
+    EXPECT_EQ(TlCrt::readLn(), "i");
 }
 
 TEST_F(ConsoleTest, ReadLnStopsTakingCharactersAt126) {

@@ -54,6 +54,36 @@ TEST_F(CdPlayer, OpensTheMappedDriveAndStepsThroughTracks) {
               platform::MCIERR_INVALID_DEVICE_NAME);
 }
 
+// R plays the current track again, not the first.
+TEST_F(CdPlayer, RepeatPlaysTheCurrentTrackAgain) {
+    insertDisc(3);
+    key_feeder::KeyFeeder keys("N 2 Enter");
+    DisplayKeys during;
+    during.add(SDL_SCANCODE_R);
+    during.add(SDL_SCANCODE_D);
+    keys.add("Esc");
+    SonaTeca::cdPlayer();
+    EXPECT_TRUE(during.done());
+    EXPECT_EQ(plays(), (std::vector<std::string>{"stop unidcd", "play unidcd from 2",
+                                                 "stop unidcd", "play unidcd from 2",
+                                                 "stop unidcd"}));
+}
+
+// The position is rewritten on one line: many updates, one row on the screen.
+TEST_F(CdPlayer, ThePositionLineOverwritesItself) {
+    insertDisc(2);
+    key_feeder::KeyFeeder keys("L");
+    DisplayKeys during(6);
+    during.add(SDL_SCANCODE_D);
+    keys.add("Esc");
+    SonaTeca::cdPlayer();
+    EXPECT_TRUE(during.done());
+    int rows = 0;
+    for (const std::string& line : screen())
+        rows += line.size() == 11 && line[2] == ':' && line[5] == ':' && line[8] == ':';
+    EXPECT_EQ(rows, 1);
+}
+
 TEST_F(CdPlayer, NextAndPreviousStopAtTheEnds) {
     insertDisc(10);
     key_feeder::KeyFeeder keys("N 3 Enter");  // track 3, then A during its line

@@ -1,7 +1,10 @@
 // The program as a user meets it: the greeting, the menu, its help and the ways it ends.
 #include <gtest/gtest.h>
 
+#include "fixtures/media_fixtures.h"
+#include "launcher/media_testing.h"
 #include "launcher_fixture.h"
+#include "platform/mci/mci_testing.h"
 #include "platform/window/window.h"
 
 namespace {
@@ -76,6 +79,48 @@ TEST_F(Program, AFileOnTheCommandLineIsPlayedWithoutTheMenu) {
         EXPECT_EQ(std::find(got.begin(), got.end(), code), got.end()) << code;
     for (const std::string& row : screen.rows) EXPECT_EQ(row.find("qual a op"), std::string::npos);
     EXPECT_TRUE(SonaTeca::currentFile.empty());
+}
+
+// Break handling is off while the menu runs, so Alt, F10 and Ctrl+Break reach it as keys.
+TEST_F(Program, TheMenuRunsWithBreakHandlingOff) {
+    bool breakOn = true;
+    typist.steps = {[&] {
+        breakOn = TlCrt::checkBreak;
+        TlCrt::testing::pressKey(SDL_SCANCODE_F);
+    }};
+    EXPECT_EQ(run(), 0);
+    EXPECT_FALSE(breakOn);
+}
+
+// Esc at the CD player's prompt says that the user gave up, then the menu asks again.
+TEST_F(Program, EscInTheCdPlayerSaysSo) {
+    typist.steps = {key(SDL_SCANCODE_C), key(SDL_SCANCODE_ESCAPE), key(SDL_SCANCODE_F)};
+    EXPECT_EQ(run(), 0);
+    const Heard got = heard();
+    const auto esc = std::find(got.begin(), got.end(), "Esc");
+    ASSERT_NE(esc, got.end());
+    ASSERT_LT(esc + 1, got.end());
+    EXPECT_EQ(*(esc + 1), "KTDESIST");
+}
+
+// A file played from the command line: F1 in the player gives its help, and the device is
+// closed when the program ends.
+TEST_F(Program, ThePlayerHelpsOnF1AndTheDeviceIsClosedAtTheEnd) {
+    platform::mci_testing::setMediaOptions("ao=null;audio-buffer=0;ao-null-buffer=0.02;vo=null");
+    const std::string wav = (root() / "tom.wav").string();
+    ASSERT_TRUE(fixtures::makeTones(wav, {{5, 440}}));
+    SonaTeca::testing::recordMci(true);
+    typist.steps = {key(SDL_SCANCODE_F1), key(SDL_SCANCODE_ESCAPE)};
+    EXPECT_EQ(run({wav}), 0);
+    const Heard got = heard();
+    EXPECT_NE(std::find(got.begin(), got.end(), "KTAJUOPC"), got.end());
+    const std::vector<std::string> sent = SonaTeca::testing::sentMci();
+    SonaTeca::testing::recordMci(false);
+    platform::mci_testing::reset();
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.front(), "close disp1");  // before opening
+    EXPECT_EQ(sent.back(), "close disp1");
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "close disp1"), 2);
 }
 
 TEST(QuoteIfSpaced, BlanksGoAndSpacedNamesAreQuoted) {

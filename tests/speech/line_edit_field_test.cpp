@@ -64,6 +64,21 @@ TEST_F(LineEditTest, ShiftRightSelectsAndDeleteRemovesTheSelection) {
     EXPECT_EQ(ear.take(), (Names{"a", "b", "c", "d", "_DEL", "b", "c", "d"}));
 }
 
+// Keys typed faster than the field reads them keep their own Shift: the plain Right moves, the
+// two Shift+Right after it select.
+TEST_F(LineEditTest, ShiftGoesWithEachKeyTypedAhead) {
+    key_feeder::KeyFeeder feeder;
+    feeder.then([] {
+        TlCrt::testing::pressKey(SDL_SCANCODE_RIGHT);
+        TlCrt::testing::pressKey(SDL_SCANCODE_RIGHT, KMOD_LSHIFT);
+        TlCrt::testing::pressKey(SDL_SCANCODE_RIGHT, KMOD_LSHIFT);
+    });
+    feeder.add("Del Enter");
+    std::string text = "abcdef";
+    tlwin::lineEdit(text, 5, 3, 40, 30);
+    EXPECT_EQ(text, "adef");
+}
+
 TEST_F(LineEditTest, CopyTakesTheSelectionOrTheWholeTextWithALineEnd) {
     std::string text = "abc";
     edit(text, "^c Enter");
@@ -108,6 +123,10 @@ TEST_F(LineEditTest, SpeedChangeRestartsSpeechAtTheLevelTyped) {
     EXPECT_EQ(heardNow, (Names{"_VELOC", "5"}));
     EXPECT_EQ(tlwin::commaPause, 77);
     EXPECT_EQ(text, "ab");
+    // An extended key cancels like Esc: its code byte is not taken as the level.
+    edit(text, "^F4 Left Enter");
+    EXPECT_EQ(tlwin::commaPause, 77);
+    EXPECT_EQ(text, "ab");
     ear.useEngine();
     edit(text, "^F4 x Enter");
     EXPECT_EQ(tlwin::commaPause, 33);  // not a level: the middle one
@@ -115,7 +134,7 @@ TEST_F(LineEditTest, SpeedChangeRestartsSpeechAtTheLevelTyped) {
 
 TEST_F(LineEditTest, CtrlBackslashDialsTheText) {
     key_feeder::KeyFeeder feeder;
-    feeder.then([] { TlCrt::testing::textInput("\x1c"); });
+    feeder.then([] { TlCrt::testing::pressKey(SDL_SCANCODE_BACKSLASH, KMOD_LCTRL); });
     feeder.add("Enter");
     std::string text = "1a#2";
     tlwin::lineEdit(text, 5, 3, 40, 30);

@@ -30,6 +30,10 @@ const Case kCases[] = {
     {"BackspaceSaysDelAndTheCharacter", "", 40, "ab Bksp Enter", "a", 13,
      {"a", "b", "_DEL", "b"}},
     {"DeleteAtTheCursor", "abc", 40, "Del Enter", "bc", 13, {"_DEL", "a"}},
+    // Once a selection is gone, Delete deletes at the cursor again.
+    {"DeleteAfterASelectionDeletesAtTheCursor", "abcdef", 40,
+     "Right +Right +Right +Right Del Del Enter", "af", 13,
+     {"a", "b", "c", "d", "_DEL", "b", "c", "d", "_DEL", "e"}},
     {"LeftReadsTheCharacterReached", "abc", 40, "End Left Left Enter", "abc", 13, {"c", "b"}},
     {"AltRightPlaysTheLetterName", "A\xE9", 40, "@Right @Right Enter", "A\xE9", 13,
      {"_FON65", "\xE9"}},

@@ -63,6 +63,29 @@ TEST(SpokenDate, DayOfWeekMonthAndYear) {
             << c.day << "/" << c.month << "/" << c.year;
 }
 
+// Outside 2000 to 2099 the year is read whole, not as "dois mil e" and its last two digits.
+TEST(SpokenDate, EveryYearIsReadWhole) {
+    struct Case {
+        uint16_t year;
+        Codes yearCodes;
+    };
+    const Case cases[] = {
+        {1999, {"_mil", "_e", "_novecen", "_e", "_noventa", "_e", "_nove"}},
+        {1900, {"_mil", "_e", "_novecen"}},
+        {2100, {"_dois", "_mil", "_e", "_cem"}},
+        {2150, {"_dois", "_mil", "_e", "_cento", "_e", "_cinquen"}},
+        {1500, {"_mil", "_e", "_quinhen"}},
+        {1, {"_um"}},
+        {80, {"_oitenta"}},
+        {9999, {"_nove", "_mil", "_e", "_novecen", "_e", "_noventa", "_e", "_nove"}},
+    };
+    for (const Case& c : cases) {
+        Codes steps = heard(tlHora::dateSteps(5, 6, c.year));
+        Codes year(steps.begin() + 5, steps.end());  // after day, "de", month, "de"
+        EXPECT_EQ(year, c.yearCodes) << c.year;
+    }
+}
+
 TEST(SpokenDate, AMonthOutOfRangeLosesOnlyItsWords) {
     EXPECT_EQ(heard(tlHora::dateSteps(5, 13, 2010)),
               (Codes{"_cinco", "_de", "_de", "_dois", "_mil", "_e", "_dez"}));

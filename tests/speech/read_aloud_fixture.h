@@ -33,9 +33,12 @@ inline const char* const kWordCodes[] = {
     "_oitenta", "_noventa", "_cem",     "_cento",   "_duzento", "_trezent", "_quatroc",
     "_quinhen", "_seiscen", "_setecen", "_oitocen", "_novecen", "_e",       "_mil",
     "_MENOS",   "_Segunda", "_Quarta",  "_primeir", "_de",      "_Janeiro", "_Marco",
-    "_hora",    "_horas",   "_minuto",  "_minutos",
+    "_hora",    "_horas",   "_minuto",  "_minutos", "_milhao",  "_milhoes", "_virgula", "_real",
+    "_reais",   "_centavo", "_centavs", "_por",
 };
-inline const char kLetters[] = "!,-.:;()/0123456789Ww";
+// With the typographic signs: en and em dash, ellipsis, curly quotes, degree, ordinal.
+inline const char kLetters[] = "!,-.:;()/0123456789Ww'%"
+                               "\x96\x97\x85\x93\x94\x91\x92\xB0\xBA";
 
 // The file code of a recorded letter.
 inline std::string letter(char c) {

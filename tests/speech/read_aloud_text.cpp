@@ -44,12 +44,72 @@ TEST_F(Spoken, TextIsReadAsNumbersPhrasesAndSigns) {
         {"WwW.casa", {letter('W'), letter('w'), letter('W'), letter('.'), "~"}, {}},
         {"visite www.", {"~", letter('.')}, {{250, 5}}},
         {"Bom dia, Jo\xE3o.", {"~", letter(','), "~", letter('.')}, {{150, 3}, {250, 5}}},
-        {"1.000", {"_um", letter('.'), "_zero", "_zero", "_zero"}, {}},
+        {"1.000", {"_mil"}, {}},
         {"1.5", {"_um", letter('.'), "_cinco"}, {}},
         {"sapo://bola", {"~", letter(':'), letter('/'), letter('/'), "~"}, {}},
         {"(a);", {letter('('), "~", letter(')'), letter(';')}, {{200, 4}, {200, 4}, {200, 4}}},
-        {"1,5 e 2, 3", {"_um", letter(','), "_cinco", "~", "_dois", letter(','), "_tres"},
+        {"1,5 e 2, 3", {"_um", "_virgula", "_cinco", "~", "_dois", letter(','), "_tres"},
          {{150, 3}}},
+    };
+    for (const Case& c : cases) {
+        tlwin::testing::recordPauses(true);
+        const size_t from = mark();
+        tlwin::speakText(c.text);
+        EXPECT_EQ(heardCollapsed(from), c.heard) << c.text;
+        EXPECT_EQ(tlwin::testing::pausesTaken(), c.pauses) << c.text;
+    }
+}
+
+// Typographic signs are read by name or as the punctuation they stand for, never handed to the
+// rules (which would take a dash for a vowel); an elided "de" reaches the rules whole.
+TEST_F(Spoken, TypographicSignsAreReadByName) {
+    const Case cases[] = {
+        {"Artista \x96 M\xFAsica", {"~", letter('\x96'), "~"}, {{150, 3}}},
+        {"Artista \x97 M\xFAsica", {"~", letter('\x97'), "~"}, {{150, 3}}},
+        {"Artista\x96M\xFAsica", {"~", letter('\x96'), "~"}, {}},
+        {"\x93" "casa" "\x94", {letter('\x93'), "~", letter('\x94')}, {}},
+        {"\x91" "casa" "\x92", {letter('\x91'), "~", letter('\x92')}, {}},
+        {"casa\x85", {"~", letter('\x85')}, {{250, 5}}},
+        {"30\xB0", {"_trinta", letter('\xB0')}, {}},
+        {"1\xBA lugar", {"_um", letter('\xBA'), "~"}, {}},
+        {"copo d'\xE1gua", {"~"}, {}},
+        {"copo d\x92\xE1gua", {"~"}, {}},
+        {"casa\xA0" "bola", {"~"}, {}},
+        {"cas\xAD" "a", {"~"}, {}},
+    };
+    for (const Case& c : cases) {
+        tlwin::testing::recordPauses(true);
+        const size_t from = mark();
+        tlwin::speakText(c.text);
+        EXPECT_EQ(heardCollapsed(from), c.heard) << c.text;
+        EXPECT_EQ(tlwin::testing::pausesTaken(), c.pauses) << c.text;
+    }
+}
+
+// Thousands separators, decimal commas, money and percentages as Brazilians say them; a long
+// run of digits without separators is still spelled, and dates and addresses are not amounts.
+TEST_F(Spoken, BrazilianNumberFormats) {
+    const Case cases[] = {
+        {"1.234.567",
+         {"_um", "_milhao", "_duzento", "_e", "_trinta", "_e", "_quatro", "_mil", "_e",
+          "_quinhen", "_e", "_sessent", "_e", "_sete"},
+         {}},
+        {"2,5", {"_dois", "_virgula", "_cinco"}, {}},
+        {"0,05", {"_zero", "_virgula", "_zero", "_cinco"}, {}},
+        {"1.500,25", {"_mil", "_e", "_quinhen", "_virgula", "_vinte", "_e", "_cinco"}, {}},
+        {"R$ 10,00", {"_dez", "_reais"}, {}},
+        {"R$ 1,50", {"_um", "_real", "_e", "_cinquen", "_centavs"}, {}},
+        {"R$0,01", {"_um", "_centavo"}, {}},
+        {"R$ 2.000.000", {"_dois", "_milhoes", "_de", "_reais"}, {}},
+        {"por R$ 5", {"~", "_cinco", "_reais"}, {}},
+        {"50%", {"_cinquen", "_por", "_cento"}, {}},
+        {"2,5%", {"_dois", "_virgula", "_cinco", "_por", "_cento"}, {}},
+        {"1234567", {letter('1'), letter('2'), letter('3'), letter('4'), letter('5'),
+                     letter('6'), letter('7')}, {}},
+        {"12.05.2024",
+         {"_doze", letter('.'), "_zero", "_cinco", letter('.'), "_dois", "_mil", "_e", "_vinte",
+          "_e", "_quatro"},
+         {}},
     };
     for (const Case& c : cases) {
         tlwin::testing::recordPauses(true);

@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/waveout/tone.h"
 #include "support/sound_capture.h"
 
 namespace sound_test {
@@ -27,6 +28,8 @@ namespace sound_test {
 class PipeCapture {
 public:
     PipeCapture() {
+        // A device kept open by an earlier test would go on writing into that test's pipe.
+        closeIdleDevices();
         char pattern[] = "/tmp/sonateca-pipe-XXXXXX";
         dir_ = mkdtemp(pattern);
         const std::string pipe = dir_ + "/capture.raw";
@@ -43,24 +46,33 @@ public:
         reader_ = std::thread([this] { readAll(); });
     }
     ~PipeCapture() {
+        closeIdleDevices();
         stop_ = true;
         reader_.join();
         close(fd_);
         std::error_code ignored;
         std::filesystem::remove_all(dir_, ignored);
     }
+    // Everything played so far. A device that has finished a sound may still hold its last chunk
+    // (the audio thread takes it from the queue before it writes it out); closing the idle
+    // device lets the thread write it, so what was played is all in the pipe.
     Bytes bytes() {
-        // What the device has been given is in the pipe already; let the reader take it.
+        closeIdleDevices();
         drainOnce();
         std::lock_guard<std::mutex> lock(mutex_);
         return bytes_;
     }
 
 private:
-    // Returns once the reader has found the pipe empty.
+    static void closeIdleDevices() {
+        platform::waveout_testing::closeIdleDevice();
+        if (!platform::soundPlaying()) platform::closeSoundDevice();
+    }
+    // Returns once the reader has found the pipe empty in a poll that began after the call: the
+    // first idle poll counted may have started before the last bytes arrived.
     void drainOnce() {
         const size_t before = idle_;
-        while (idle_ == before) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        while (idle_ < before + 2) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     void readAll() {
         uint8_t buffer[65536];

@@ -74,7 +74,9 @@ const char* kWords[] = {
     "_dezoito", "_dezenov", "_vinte", "_trinta", "_quarent", "_cinquen", "_sessent", "_setenta",
     "_oitenta", "_noventa", "_cem", "_cento", "_duzento", "_trezent", "_quatroc", "_quinhen",
     "_seiscen", "_setecen", "_oitocen", "_novecen", "_mil", "_milhao", "_milhoes", "_bilhao",
-    "_bilhoes", "_trilhao", "_trilhoe"};
+    "_bilhoes", "_trilhao", "_trilhoe",
+    // decimals, money and percentages
+    "_virgula", "_real", "_reais", "_centavo", "_centavs", "_por"};
 
 TEST(VoiceData, EveryProgramMessageIsRecorded) {
     for (const char* code : kMessages) expectSound(kSom + "sonateca/" + code + ".wav");

@@ -11,6 +11,11 @@ namespace {
 
 bool vowelLike(const Symbol* s) { return s->kind != Kind::Consonant; }
 
+// espeak's pitch for the diphones: about 106 Hz, a period of 104 samples at 11,025 Hz. The
+// wave output's speed-up cuts whole periods, looking for the next one 80 to 130 samples
+// ahead; a lower voice (pitch 40 gave 139 samples) falls outside that and comes out garbled.
+constexpr int kDiphonePitch = 65;
+
 // The phonemes of the carrier in order, and where the unit's own begin.
 struct Carrier {
     std::vector<std::string> phonemes;
@@ -93,7 +98,7 @@ std::string carrierOf(const Unit& u) {
 
 Samples cutUnit(const Unit& u, int wordsPerMinute, std::string& why) {
     Carrier c = layout(u);
-    Rendering r = render(carrierOf(u), Voice{wordsPerMinute, 40, 0}, true);
+    Rendering r = render(carrierOf(u), Voice{wordsPerMinute, kDiphonePitch, 0}, true);
     int at = findUnit(c, r.events);
     if (at < 0 || size_t(at) + c.count >= r.events.size()) {
         why = "espeak's events do not show " + carrierOf(u);
