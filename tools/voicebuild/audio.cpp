@@ -35,8 +35,7 @@ Samples trimSilence(const Samples& in, int keep) {
 
 void fadeEdges(Samples& s, int fadeIn, int fadeOut) {
     int n = int(s.size());
-    for (int i = 0; i < fadeIn && i < n; ++i)
-        s[i] *= 0.5f - 0.5f * std::cos(M_PI * i / fadeIn);
+    for (int i = 0; i < fadeIn && i < n; ++i) s[i] *= 0.5f - 0.5f * std::cos(M_PI * i / fadeIn);
     for (int i = 0; i < fadeOut && i < n; ++i)
         s[n - 1 - i] *= 0.5f - 0.5f * std::cos(M_PI * i / fadeOut);
 }
@@ -88,6 +87,8 @@ bool writeWave(const std::string& path, const std::vector<uint8_t>& data) {
     return bool(f);
 }
 
-float speechGain() { return 1.6f; }
+float speechGain() {
+    return 1.6f;
+}
 
 }  // namespace voicebuild

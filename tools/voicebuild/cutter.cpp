@@ -9,11 +9,15 @@
 namespace voicebuild {
 namespace {
 
-bool vowelLike(const Symbol* s) { return s->kind != Kind::Consonant; }
+bool vowelLike(const Symbol* s) {
+    return s->kind != Kind::Consonant;
+}
 
-// espeak's pitch for the diphones: about 106 Hz, a period of 104 samples at 11,025 Hz. The
-// wave output's speed-up cuts whole periods, looking for the next one 80 to 130 samples
+// espeak's pitch for the plain units: about 106 Hz, a period of 104 samples at 11,025 Hz.
+// The wave output's speed-up cuts whole periods, looking for the next one 80 to 130 samples
 // ahead; a lower voice (pitch 40 gave 139 samples) falls outside that and comes out garbled.
+// Stressed units are about two semitones higher and post-stress ones a little lower, all
+// inside that window.
 constexpr int kDiphonePitch = 65;
 
 // The phonemes of the carrier in order, and where the unit's own begin.
@@ -22,18 +26,25 @@ struct Carrier {
     size_t first = 0, count = 0;
 };
 
-Carrier layout(const Unit& u) {
+// The flank before the unit carries the stress when the unit's vowel must not.
+Carrier layout(const Unit& u, const UnitSet& set) {
     Carrier c;
-    c.phonemes.push_back(vowelLike(u.symbols.front()) ? "t" : "a");
-    c.first = 1;
-    bool stressed = false;
+    if (set.stressed) {
+        c.phonemes.push_back(vowelLike(u.symbols.front()) ? "t" : "a");
+    } else {
+        c.phonemes.push_back("'a");
+        if (vowelLike(u.symbols.front())) c.phonemes.push_back("t");
+    }
+    c.first = c.phonemes.size();
+    bool stressed = !set.stressed;
     for (const Symbol* s : u.symbols)
-        for (const std::string& e : s->espeak) {
+        for (std::string e : s->espeak) {
             bool vowel = s->kind == Kind::Vowel && !stressed;
+            if (set.reduced && s->kind == Kind::Vowel && e == "a") e = "&";
             c.phonemes.push_back(vowel ? "'" + e : e);
             stressed |= vowel;
         }
-    c.count = c.phonemes.size() - 1;
+    c.count = c.phonemes.size() - c.first;
     if (vowelLike(u.symbols.back())) c.phonemes.push_back("t");
     c.phonemes.push_back(stressed ? "a" : "'a");
     return c;
@@ -89,19 +100,36 @@ bool isStop(const Symbol* s) {
 
 }  // namespace
 
-std::string carrierOf(const Unit& u) {
-    Carrier c = layout(u);
+const std::vector<UnitSet>& unitSets() {
+    static const std::vector<UnitSet> sets = {
+        {'$', kDiphonePitch, 0.0f, true, false},
+        {'!', 78, 2.0f, true, false},
+        {'#', 60, -3.0f, false, true},
+    };
+    return sets;
+}
+
+bool inSet(const Unit& u, const UnitSet& set) {
+    if (set.prefix == '$') return true;
+    if (u.name == "$NN") return false;
+    for (const Symbol* s : u.symbols)
+        if (s->kind == Kind::Vowel) return true;
+    return false;
+}
+
+std::string carrierOf(const Unit& u, const UnitSet& set) {
+    Carrier c = layout(u, set);
     std::string text = "[[";
     for (size_t i = 0; i < c.phonemes.size(); ++i) text += (i ? "|" : "") + c.phonemes[i];
     return text + "]]";
 }
 
-Samples cutUnit(const Unit& u, int wordsPerMinute, std::string& why) {
-    Carrier c = layout(u);
-    Rendering r = render(carrierOf(u), Voice{wordsPerMinute, kDiphonePitch, 0}, true);
+Samples cutUnit(const Unit& u, const UnitSet& set, int wordsPerMinute, std::string& why) {
+    Carrier c = layout(u, set);
+    Rendering r = render(carrierOf(u, set), Voice{wordsPerMinute, set.pitch, 0}, true);
     int at = findUnit(c, r.events);
     if (at < 0 || size_t(at) + c.count >= r.events.size()) {
-        why = "espeak's events do not show " + carrierOf(u);
+        why = "espeak's events do not show " + carrierOf(u, set);
         return {};
     }
     Samples s = halveRate(r.samples);
@@ -116,7 +144,7 @@ Samples cutUnit(const Unit& u, int wordsPerMinute, std::string& why) {
     start = nearCrossing(s, start);
     end = nearCrossing(s, end);
     if (end - start < 200 || end > int(s.size())) {
-        why = "cut of " + carrierOf(u) + " came out too short";
+        why = "cut of " + carrierOf(u, set) + " came out too short";
         return {};
     }
     Samples piece(s.begin() + start, s.begin() + end);
