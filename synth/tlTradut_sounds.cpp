@@ -115,14 +115,20 @@ bool appendNamedSound(const std::string& fullName, int position, double factor) 
 
 namespace {
 
-// A database may hold, next to each plain unit "$...", one recorded stressed ("!...") and
-// one recorded after the stress ("#..."), higher and louder or lower and reduced. The word's
-// stress position picks them; a database without them speaks with the plain units alone.
+// A database may hold, next to each plain unit "$...", twins recorded stressed ("!...",
+// higher and louder), after the stress ("#...", lower, a reduced) and after the stress at
+// the end of a statement ("%...", lower still). The word's stress position picks them; the
+// last word of a statement falls, so its stressed syllable stays at the plain pitch. A
+// database without twins speaks with the plain units alone.
 const uint8_t* findUnit(const std::string& name, int position) {
     std::string upper = upperCase(name);
     if (upper.size() >= 2 && upper[0] == '$' && position != 1) {
-        upper[0] = position == 2 ? '!' : '#';
-        if (const uint8_t* rec = findRecord(upper)) return rec;
+        const char* twins = position == 2 ? (state.lastWordOfStatement ? "" : "!")
+                                          : (state.lastWordOfStatement ? "%#" : "#");
+        for (const char* t = twins; *t; ++t) {
+            upper[0] = *t;
+            if (const uint8_t* rec = findRecord(upper)) return rec;
+        }
         upper[0] = '$';
     }
     return findRecord(upper);

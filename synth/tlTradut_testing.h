@@ -7,7 +7,11 @@ namespace tlTradut::testing {
 
 // Stops the synthesizer if it runs and puts every setting back to its start value.
 void reset();
-inline LookupCount& lookups() { return state.count; }
-inline size_t indexCount() { return state.indexCount; }
+inline LookupCount& lookups() {
+    return state.count;
+}
+inline size_t indexCount() {
+    return state.indexCount;
+}
 
 }  // namespace tlTradut::testing

@@ -176,11 +176,36 @@ TEST_F(Splits, StressedAndPostStressUnitsAreTakenWhenTheDatabaseHasThem) {
     addDiphone("!RA", 42);
     ASSERT_EQ(start(), 0);
     tlTradut::setDiphoneParams(400, 0, 0);
-    speak("[pa pA pa ka]");
-    EXPECT_EQ(runs(), (std::vector<Piece>{{15, 600}, {40, 1000}, {41, 600}, {22, 600}}));
+    speak("[pa pA pa ka][pa]");
+    EXPECT_EQ(runs(), (std::vector<Piece>{{15, 600}, {40, 1000}, {41, 600}, {22, 600}, {15, 600}}));
     images.clear();
     speak("[prA][pa]");  // $P alone has no twin; !RA stressed; the next word starts plain
     EXPECT_EQ(runs(), (std::vector<Piece>{{10, 1000}, {42, 1000}, {15, 600}}));
+}
+
+TEST_F(Splits, TheLastWordOfAStatementFalls) {
+    // In a statement's last word the stressed pair keeps the plain pitch and what follows it
+    // takes the statement-end twin, or the post-stress one when that is missing. A comma or
+    // a question mark is no statement end.
+    addDiphone("!PA", 40);
+    addDiphone("#PA", 41);
+    addDiphone("%PA", 43);
+    addDiphone("#KA", 44);
+    writeLetter(46, 62, 100);
+    writeLetter(63, 63, 100);
+    ASSERT_EQ(start(), 0);
+    tlTradut::setDiphoneParams(400, 0, 0);
+    const Case cases[] = {
+        {"[pA pa][pA pa]", {{40, 1000}, {41, 600}, {15, 1000}, {43, 600}}},
+        {"[pA pa ka][ /_.]", {{15, 1000}, {43, 600}, {44, 600}, {S, 8000}}},
+        {"[pA pa][ /_?]", {{40, 1000}, {41, 600}, {63, 100}}},
+        {"[pA pa][ /_,][pA]", {{40, 1000}, {41, 600}, {S, 4000}, {15, 1000}}},
+    };
+    for (const Case& c : cases) {
+        images.clear();
+        speak(c.phonemes);
+        EXPECT_EQ(runs(), c.expected) << c.phonemes;
+    }
 }
 
 }  // namespace

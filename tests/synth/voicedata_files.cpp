@@ -168,8 +168,8 @@ TEST(VoiceData, DiphoneIndexesAreSortedAndPointIntoTheirData) {
         ASSERT_GT(recs.size(), 300u) << base;
         for (size_t i = 0; i < recs.size(); ++i) {
             const Record& r = recs[i];
-            // Plain units, and stressed (!) and post-stress (#) twins of plain ones.
-            ASSERT_NE(std::string("$!#").find(r.name[0]), std::string::npos) << r.name;
+            // Plain units, and stressed (!), post-stress (#) and statement-end (%) twins of them.
+            ASSERT_NE(std::string("$!#%").find(r.name[0]), std::string::npos) << r.name;
             if (r.name[0] != '$') {
                 EXPECT_TRUE(
                     std::any_of(recs.begin(), recs.end(),
@@ -187,7 +187,7 @@ TEST(VoiceData, DiphoneIndexesAreSortedAndPointIntoTheirData) {
             // vowel at a fast rate may be as short as 30 ms, but its peak is plainly there.
             int peak = 0;
             for (uint8_t v : sound) peak = std::max(peak, std::abs(int(v) - 128));
-            if (r.name[0] == '#') {
+            if (r.name[0] == '#' || r.name[0] == '%') {
                 EXPECT_GT(peak, 40) << base << " " << r.name;
             } else if (r.name.find_first_of("AEIOUWY") != std::string::npos) {
                 EXPECT_TRUE(audible(sound)) << base << " " << r.name;

@@ -16,8 +16,8 @@ bool vowelLike(const Symbol* s) {
 // espeak's pitch for the plain units: about 106 Hz, a period of 104 samples at 11,025 Hz.
 // The wave output's speed-up cuts whole periods, looking for the next one 80 to 130 samples
 // ahead; a lower voice (pitch 40 gave 139 samples) falls outside that and comes out garbled.
-// Stressed units are about two semitones higher and post-stress ones a little lower, all
-// inside that window.
+// Stressed units are about two semitones higher, post-stress ones a little lower and those
+// at the end of a statement about two and a half lower, all inside that window.
 constexpr int kDiphonePitch = 65;
 
 // The phonemes of the carrier in order, and where the unit's own begin.
@@ -104,7 +104,8 @@ const std::vector<UnitSet>& unitSets() {
     static const std::vector<UnitSet> sets = {
         {'$', kDiphonePitch, 0.0f, true, false},
         {'!', 78, 2.0f, true, false},
-        {'#', 60, -3.0f, false, true},
+        {'#', 60, -2.0f, false, true},
+        {'%', 52, -2.5f, false, true},
     };
     return sets;
 }

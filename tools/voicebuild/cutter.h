@@ -10,9 +10,9 @@
 
 namespace voicebuild {
 
-// The three sets of units a database holds, told apart by the first character of the index
-// name. The synthesizer takes the stressed or post-stress unit when the database has it and
-// the plain one otherwise, so a database of plain units alone still speaks.
+// The sets of units a database holds, told apart by the first character of the index
+// name. The synthesizer takes the twin its stress position and word ask for when the database
+// has it, and the plain one otherwise, so a database of plain units alone still speaks.
 struct UnitSet {
     char prefix;    // '$' plain (before the stress), '!' stressed, '#' after the stress
     int pitch;      // espeak-ng pitch, 0..100, rendered flat
