@@ -11,8 +11,10 @@ using Samples = std::vector<float>;  // -1..1
 
 // 22,050 Hz 16-bit to 11,025 Hz float, with soxr's high-quality filter.
 Samples halveRate(const std::vector<short>& in);
-// Drops quiet lead-in and tail, keeping `keep` samples of margin on each side.
-Samples trimSilence(const Samples& in, int keep);
+// Drops quiet lead-in and tail (quiet against the sound's own peak), keeping `keep` samples
+// of margin on each side, at least 10 ms, and never starting after `firstSound` (the first
+// phoneme's start, -1 when unknown).
+Samples trimSilence(const Samples& in, int keep, int firstSound = -1);
 // Short raised-cosine fades so a sound never starts or stops on a step.
 void fadeEdges(Samples& s, int fadeIn, int fadeOut);
 // 8-bit unsigned, 128 = silence. With `limit` the gain is lowered for a loud sound so
