@@ -21,6 +21,9 @@ double frameRms(const Sound& s, int from, int n) {
     return count ? std::sqrt(sum / count) : 0;
 }
 
+// Normalised correlation of the window with itself a lag later. A window whose lagged copy
+// is far weaker or stronger straddles the start or end of voicing, where any lag fits
+// equally badly: it counts as no match.
 double correlation(const Sound& s, int from, int lag) {
     double xy = 0, xx = 0, yy = 0;
     for (int n = 0; n < kWindow; ++n) {
@@ -29,7 +32,8 @@ double correlation(const Sound& s, int from, int lag) {
         xx += x * x;
         yy += y * y;
     }
-    return xx > 0 && yy > 0 ? xy / std::sqrt(xx * yy) : 0;
+    if (xx <= 0 || yy <= 0 || std::min(xx, yy) < 0.3 * std::max(xx, yy)) return 0;
+    return xy / std::sqrt(xx * yy);
 }
 
 // Pitch of one frame, 0 when unvoiced.

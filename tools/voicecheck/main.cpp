@@ -48,6 +48,8 @@ bool startOurs(const fs::path& share, int level, fs::path& windows) {
     fs::copy_file(share / "TELUVA.INI", windows / "TELUVA.INI",
                   fs::copy_options::overwrite_existing);
     setenv("TELUVA_WINDIR", windows.c_str(), 1);
+    // "@" in the INI names the data folder: the one given, not the one beside this program.
+    setenv("TELUVA_DATA", fs::absolute(share).c_str(), 1);
     tlTradut::diphoneSetName = "DIFONES" + std::to_string(level);
     // The level's own cut, minimum and word pause, as the speech settings would give them.
     auto number = [&](const char* key) {
