@@ -145,6 +145,19 @@ double pitchSpread(const std::vector<float>& track) {
     return std::sqrt(var / double(st.size()));
 }
 
+double endFall(const std::vector<float>& track) {
+    std::vector<float> all, last;
+    for (float f : track)
+        if (f > 0) all.push_back(f);
+    if (all.size() < 20) return 0;
+    last.assign(all.end() - 10, all.end());
+    auto median = [](std::vector<float> v) {
+        std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+        return v[v.size() / 2];
+    };
+    return semitones(median(all), median(last));
+}
+
 int pitchJumps(const std::vector<float>& track, double limit) {
     int jumps = 0;
     for (size_t f = 1; f < track.size(); ++f)

@@ -15,6 +15,9 @@ constexpr int kHop = 110;  // 10 ms frames
 std::vector<float> pitchTrack(const Sound& s);
 // Standard deviation of the voiced frames' pitch in semitones.
 double pitchSpread(const std::vector<float>& track);
+// How far the last 100 ms of voice lie below the sentence's middle pitch, in semitones
+// (positive when a statement falls at its end).
+double endFall(const std::vector<float>& track);
 // Neighbouring voiced frames whose pitch differs by more than `semitones`.
 int pitchJumps(const std::vector<float>& track, double semitones);
 // Glottal pulses that go missing, come far too early or too late, or nearly vanish, inside

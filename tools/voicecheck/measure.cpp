@@ -107,12 +107,13 @@ double stressContrast(const Sound& s, const std::vector<Vowel>& vowels,
 }
 
 struct Figures {
-    double spread = 0, contrast = 0, distance = 0, seconds = 0, voiced = 0;
+    double spread = 0, fall = 0, contrast = 0, distance = 0, seconds = 0, voiced = 0;
     int breaks = 0, jumps = 0, sentences = 0;
     void add(const Sound& s, double c, double d) {
         auto track = pitchTrack(s);
         for (float f : track) voiced += f > 0 ? double(kHop) / kRate : 0;
         spread += pitchSpread(track);
+        fall += endFall(track);
         jumps += pitchJumps(track, 3);
         breaks += periodBreaks(s, track);
         seconds += double(s.size()) / kRate;
@@ -124,9 +125,9 @@ struct Figures {
         // Breaks and jumps are counted per minute of voiced speech, so pauses do not dilute them.
         double n = sentences ? sentences : 1, minutes = voiced / 60;
         std::printf(
-            "%-22s spread %5.2f st  stressed-unstressed %+5.1f dB  breaks %6.1f/min  "
-            "jumps>3st %5.1f/min",
-            who, spread / n, contrast / n, breaks / minutes, jumps / minutes);
+            "%-22s spread %4.2f st  end fall %+5.2f st  stressed-unstressed %+4.1f dB  "
+            "breaks %5.1f/min  jumps>3st %4.1f/min",
+            who, spread / n, fall / n, contrast / n, breaks / minutes, jumps / minutes);
         if (distanceToo) std::printf("  distance %5.2f dB", distance / n);
         std::printf("  (%.0f s, %.0f s voiced)\n", seconds, voiced);
     }
