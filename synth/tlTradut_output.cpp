@@ -41,7 +41,9 @@ void playAndWait(uint8_t* image, size_t imageLength) {
 
 }  // namespace
 
-SoundOutput directOutput() { return {playAndWait, waitForWave}; }
+SoundOutput directOutput() {
+    return {playAndWait, waitForWave};
+}
 
 void flushOutput() {
     if (state.fill == kHeaderSize || !state.output) return;

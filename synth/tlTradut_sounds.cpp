@@ -15,7 +15,9 @@ namespace tlTradut {
 
 namespace {
 
-bool isVowelLike(char c) { return c && std::strchr("AEIOUaeiouwy", c); }
+bool isVowelLike(char c) {
+    return c && std::strchr("AEIOUaeiouwy", c);
+}
 
 bool endsWith(const std::string& s, const char* tail) {
     size_t n = std::strlen(tail);
@@ -112,8 +114,31 @@ bool appendNamedSound(const std::string& fullName, int position, double factor) 
     return false;
 }
 
+namespace {
+
+// A database may hold, next to each plain unit "$...", twins recorded stressed ("!...",
+// higher and louder), after the stress ("#...", lower, a reduced) and after the stress at
+// the end of a statement ("%...", lower still). The word's stress position picks them; the
+// last word of a statement falls, so its stressed syllable stays at the plain pitch. A
+// database without twins speaks with the plain units alone.
+const uint8_t* findUnit(const std::string& name, int position) {
+    std::string upper = upperCase(name);
+    if (upper.size() >= 2 && upper[0] == '$' && position != 1) {
+        const char* twins = position == 2 ? (state.lastWordOfStatement ? "" : "!")
+                                          : (state.lastWordOfStatement ? "%#" : "#");
+        for (const char* t = twins; *t; ++t) {
+            upper[0] = *t;
+            if (const uint8_t* rec = findRecord(upper)) return rec;
+        }
+        upper[0] = '$';
+    }
+    return findRecord(upper);
+}
+
+}  // namespace
+
 bool appendDiphone(const std::string& name, int position, double factor) {
-    const uint8_t* rec = findRecord(upperCase(name));
+    const uint8_t* rec = findUnit(name, position);
     if (!rec) return false;
     if (!state.output || state.dataFile < 0) return true;
     int64_t record = little(rec + 9, 2), length = record;

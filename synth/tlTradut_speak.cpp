@@ -1,4 +1,5 @@
 // From a phoneme string to named sounds: groups, the pairs inside a group, the names of a pair.
+#include <algorithm>
 #include <cstring>
 
 #include "synth/tlTradut_state.h"
@@ -7,9 +8,15 @@ namespace tlTradut {
 
 namespace {
 
-bool isConsonant(char c) { return c && std::strchr("bcdfgjklmnpqrstvxz", c); }
-bool isVowelLike(char c) { return c && std::strchr("AEIOUaeiouwy", c); }
-bool isStressedVowel(char c) { return c && std::strchr("AEIOU", c); }
+bool isConsonant(char c) {
+    return c && std::strchr("bcdfgjklmnpqrstvxz", c);
+}
+bool isVowelLike(char c) {
+    return c && std::strchr("AEIOUaeiouwy", c);
+}
+bool isStressedVowel(char c) {
+    return c && std::strchr("AEIOU", c);
+}
 
 // The letter sequences that stay together at the start of a group.
 bool keptTogether(const std::string& s) {
@@ -30,12 +37,36 @@ void addToGroup(std::string& group, char c) {
 int32_t pauseOf(const std::string& group) {
     if (group.size() != 2 || group[0] != '_') return -1;
     switch (group[1]) {
-        case ',': return state.commaPause;
-        case '.': return state.periodPause;
-        case ';': return state.semicolonPause;
-        case ':': return state.colonPause;
+        case ',':
+            return state.commaPause;
+        case '.':
+            return state.periodPause;
+        case ';':
+            return state.semicolonPause;
+        case ':':
+            return state.colonPause;
     }
     return -1;
+}
+
+// Whether the word that starts at `pos` is the last of a statement: nothing but blanks or a
+// full stop, exclamation mark, semicolon or colon follows it before the end of the string.
+// A question or a comma keeps the voice up.
+bool endsStatement(const std::string& ph, size_t pos) {
+    size_t end = ph.find(']', pos);
+    while (end != std::string::npos) {
+        size_t next = ph.find_first_not_of(' ', end + 1);
+        if (next == std::string::npos) return true;
+        if (ph[next] != '[') return false;
+        size_t close = ph.find(']', next);
+        std::string word;
+        for (size_t i = next + 1; i < std::min(close, ph.size()); ++i)
+            if (ph[i] != ' ' && ph[i] != '/') word += ph[i];
+        if (word.size() == 2 && word[0] == '_') return std::strchr(".!;:", word[1]) != nullptr;
+        if (!word.empty()) return false;
+        end = close;
+    }
+    return true;
 }
 
 }  // namespace
@@ -44,6 +75,7 @@ std::string nextPhonemeGroup(const std::string& ph) {
     size_t& pos = state.readPosition;
     if (pos < ph.size() && ph[pos] == '[') {
         state.stressPosition = 1;
+        state.lastWordOfStatement = endsStatement(ph, pos);
         ++pos;
     }
     std::string group;
@@ -145,6 +177,7 @@ void speakPhonemes(const std::string& phonemes, bool withoutPunctuationPauses) {
     state.fill = kHeaderSize;
     state.readPosition = 0;
     state.stressPosition = 1;
+    state.lastWordOfStatement = false;
     state.withoutPunctuationPauses = withoutPunctuationPauses;
     while (state.readPosition < phonemes.size()) {
         speakGroup(nextPhonemeGroup(phonemes), 1.0);

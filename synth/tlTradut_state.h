@@ -12,10 +12,10 @@
 
 namespace tlTradut {
 
-constexpr size_t kOutputSize = 64000;     // the output buffer: header slot and samples
+constexpr size_t kOutputSize = 64000;  // the output buffer: header slot and samples
 constexpr size_t kHeaderSize = 44;
-constexpr size_t kWorkSize = 64000;       // work buffer of a letter file
-constexpr size_t kRecordSize = 15;        // one index record
+constexpr size_t kWorkSize = 64000;  // work buffer of a letter file
+constexpr size_t kRecordSize = 15;   // one index record
 constexpr size_t kMaxGroup = 40;
 constexpr size_t kMaxName = 12;
 
@@ -34,13 +34,14 @@ struct State {
     int32_t minimumLength = 0;
     int32_t wordPause = 100;
     int32_t commaPause = 4000, periodPause = 8000, semicolonPause = 6000, colonPause = 8000;
-    std::vector<uint8_t> index;      // the whole .IND file
+    std::vector<uint8_t> index;  // the whole .IND file
     size_t indexCount = 0;
-    int dataFile = -1;               // the .DIF file, open for the whole run
+    int dataFile = -1;  // the .DIF file, open for the whole run
     std::unique_ptr<uint8_t[]> output;
     size_t fill = kHeaderSize;
     int stressPosition = 1;
-    size_t readPosition = 0;         // 0-based here
+    bool lastWordOfStatement = false;  // the word being spoken ends a statement: it falls
+    size_t readPosition = 0;           // 0-based here
     bool withoutPunctuationPauses = false;
     SoundOutput sound = directOutput();
     std::minstd_rand noise{12345};

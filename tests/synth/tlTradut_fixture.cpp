@@ -102,8 +102,8 @@ void TradutTest::writeLetter(int code, int value, size_t length, size_t junkBefo
 }
 
 void TradutTest::writeIni(const std::string& l, const std::string& d) {
-    std::ofstream(windows / "TELUVA.INI") << "[TRADUTOR]\ndirLetras=" << l << "\nDIRDIFONES=" << d
-                                          << "\n";
+    std::ofstream(windows / "TELUVA.INI")
+        << "[TRADUTOR]\ndirLetras=" << l << "\nDIRDIFONES=" << d << "\n";
 }
 
 int TradutTest::start() {

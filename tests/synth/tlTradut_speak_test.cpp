@@ -17,7 +17,7 @@ struct Case {
 };
 
 class Splits : public TradutTest {
-protected:
+  protected:
     void SetUp() override {
         TradutTest::SetUp();
         int v = 10;
@@ -34,17 +34,17 @@ protected:
 TEST_F(Splits, GroupsArePairedAsWritten) {
     // $P=10 $R=11 $S=12 $A=13 $K=14 $PA=15 $RA=16 $AW=17 $PACIRC=18 $AWTIL=19 $KA=22
     const Case cases[] = {
-        {"[pra]", {{10, 1000}, {16, 1000}}},           // first consonant alone, full length
+        {"[pra]", {{10, 1000}, {16, 1000}}},  // first consonant alone, full length
         {"[par]", {{15, 1000}, {11, 1000}}},
-        {"[paw]", {{15, 600}, {17, 1000}}},            // the vowel before a semivowel at 0.6
-        {"[pa~w]", {{18, 600}, {19, 1000}}},           // the mark moves behind the semivowel
-        {"[as]", {{13, 700}, {12, 1000}}},             // a final s: the rest at 0.7
-        {"[ /_s]", {{60, 500}}},                       // "_s" is the letter s, not a pair
-        {"[ /_X]", {{61, 400}}},                       // _88.wav
-        {"[ /_,]", {{S, 4000}}},                       // a spelled comma is a pause, no letter
+        {"[paw]", {{15, 600}, {17, 1000}}},                // the vowel before a semivowel at 0.6
+        {"[pa~w]", {{18, 600}, {19, 1000}}},               // the mark moves behind the semivowel
+        {"[as]", {{13, 700}, {12, 1000}}},                 // a final s: the rest at 0.7
+        {"[ /_s]", {{60, 500}}},                           // "_s" is the letter s, not a pair
+        {"[ /_X]", {{61, 400}}},                           // _88.wav
+        {"[ /_,]", {{S, 4000}}},                           // a spelled comma is a pause, no letter
         {"[ka][pa]", {{22, 1000}, {S, 100}, {15, 1000}}},  // word pause after "]"
-        {"[ka ra]", {{22, 1000}, {16, 1000}}},         // none after a blank
-        {"[pr/a]", {{10, 1000}, {16, 1000}}},          // short units are joined
+        {"[ka ra]", {{22, 1000}, {16, 1000}}},             // none after a blank
+        {"[pr/a]", {{10, 1000}, {16, 1000}}},              // short units are joined
     };
     for (const Case& c : cases) {
         images.clear();
@@ -113,12 +113,13 @@ TEST_F(Splits, CutsKeepTheMinimumAndSpareTheStressedPair) {
         const char* phonemes;
         Piece expected;
     };
-    const Cut cuts[] = {
-        {400, 0, "[pa]", {15, 600}},   {400, 700, "[pa]", {15, 700}},
-        {400, 500, "[ta]", {50, 300}}, {400, 0, "[pA]", {15, 1000}},
-        {400, 0, "[a]", {13, 1000}},  // two-character names are never cut
-        {2000, 0, "[pa]", {S, 0}},
-    };
+    const Cut cuts[] =
+        {
+            {400, 0, "[pa]", {15, 600}},   {400, 700, "[pa]", {15, 700}},
+            {400, 500, "[ta]", {50, 300}}, {400, 0, "[pA]", {15, 1000}},
+            {400, 0, "[a]", {13, 1000}},  // two-character names are never cut
+            {2000, 0, "[pa]", {S, 0}},
+        };
     for (const Cut& c : cuts) {
         images.clear();
         tlTradut::setDiphoneParams(c.cut, c.minimum, 100);
@@ -165,6 +166,46 @@ TEST_F(Splits, StressLastsForThePairThatHoldsTheVowel) {
     images.clear();
     speak("[pA][ka]");  // a new word starts unstressed again
     EXPECT_EQ(runs(), (std::vector<Piece>{{15, 1000}, {22, 600}}));
+}
+
+TEST_F(Splits, StressedAndPostStressUnitsAreTakenWhenTheDatabaseHasThem) {
+    // Before the stress the plain unit, on it the stressed one, after it the post-stress one;
+    // a unit with no such twin, or a new word, falls back to the plain set.
+    addDiphone("!PA", 40);
+    addDiphone("#PA", 41);
+    addDiphone("!RA", 42);
+    ASSERT_EQ(start(), 0);
+    tlTradut::setDiphoneParams(400, 0, 0);
+    speak("[pa pA pa ka][pa]");
+    EXPECT_EQ(runs(), (std::vector<Piece>{{15, 600}, {40, 1000}, {41, 600}, {22, 600}, {15, 600}}));
+    images.clear();
+    speak("[prA][pa]");  // $P alone has no twin; !RA stressed; the next word starts plain
+    EXPECT_EQ(runs(), (std::vector<Piece>{{10, 1000}, {42, 1000}, {15, 600}}));
+}
+
+TEST_F(Splits, TheLastWordOfAStatementFalls) {
+    // In a statement's last word the stressed pair keeps the plain pitch and what follows it
+    // takes the statement-end twin, or the post-stress one when that is missing. A comma or
+    // a question mark is no statement end.
+    addDiphone("!PA", 40);
+    addDiphone("#PA", 41);
+    addDiphone("%PA", 43);
+    addDiphone("#KA", 44);
+    writeLetter(46, 62, 100);
+    writeLetter(63, 63, 100);
+    ASSERT_EQ(start(), 0);
+    tlTradut::setDiphoneParams(400, 0, 0);
+    const Case cases[] = {
+        {"[pA pa][pA pa]", {{40, 1000}, {41, 600}, {15, 1000}, {43, 600}}},
+        {"[pA pa ka][ /_.]", {{15, 1000}, {43, 600}, {44, 600}, {S, 8000}}},
+        {"[pA pa][ /_?]", {{40, 1000}, {41, 600}, {63, 100}}},
+        {"[pA pa][ /_,][pA]", {{40, 1000}, {41, 600}, {S, 4000}, {15, 1000}}},
+    };
+    for (const Case& c : cases) {
+        images.clear();
+        speak(c.phonemes);
+        EXPECT_EQ(runs(), c.expected) << c.phonemes;
+    }
 }
 
 }  // namespace

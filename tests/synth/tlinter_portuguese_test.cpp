@@ -155,19 +155,36 @@ INSTANTIATE_TEST_SUITE_P(Exceptions, PortugueseRules,
 
 // Words an audit found wrong: a stressed initial "ex", the final [dʒju] of "vídeo", the
 // sounded u of "frequência" (with ê and with ü), and the final nasal diphthong of "compõem".
-INSTANTIATE_TEST_SUITE_P(
-    Audit, PortugueseRules,
-    ::testing::Values(WordCase{"extra", "[E^ /s/t/r/a ]"}, WordCase{"extras", "[E^ /s/t/r/a /s]"},
-                      WordCase{"extremo", "[i /s/t/r/E^ /m/u ]"},
-                      WordCase{"v\xED" "deo", "[v/I /dj/i/w ]"},
-                      WordCase{"v\xED" "deos", "[v/I /dj/i/w /s]"},
-                      WordCase{"\xF3" "leo", "[O /l/i/w ]"},
-                      WordCase{"freq\xFC\xEA" "ncia", "[f/r/e^ /kw/E~ /s/i /a ]"},
-                      WordCase{"frequ\xEA" "ncia", "[f/r/e^ /kw/E~ /s/i /a ]"},
-                      WordCase{"frequente", "[f/r/e^ /kw/E~ /tch/i ]"},
-                      WordCase{"comp\xF5" "em", "[k/o~ /p/O~y ]"},
-                      WordCase{"p\xF5" "em", "[p/O~y ]"}, WordCase{"p\xF5" "e", "[p/O~y ]"},
-                      WordCase{"Leo", "[l/E/w ]"}));
+INSTANTIATE_TEST_SUITE_P(Audit, PortugueseRules,
+                         ::testing::Values(WordCase{"extra", "[E^ /s/t/r/a ]"},
+                                           WordCase{"extras", "[E^ /s/t/r/a /s]"},
+                                           WordCase{"extremo", "[i /s/t/r/E^ /m/u ]"},
+                                           WordCase{"v\xED"
+                                                    "deo",
+                                                    "[v/I /dj/i/w ]"},
+                                           WordCase{"v\xED"
+                                                    "deos",
+                                                    "[v/I /dj/i/w /s]"},
+                                           WordCase{"\xF3"
+                                                    "leo",
+                                                    "[O /l/i/w ]"},
+                                           WordCase{"freq\xFC\xEA"
+                                                    "ncia",
+                                                    "[f/r/e^ /kw/E~ /s/i /a ]"},
+                                           WordCase{"frequ\xEA"
+                                                    "ncia",
+                                                    "[f/r/e^ /kw/E~ /s/i /a ]"},
+                                           WordCase{"frequente", "[f/r/e^ /kw/E~ /tch/i ]"},
+                                           WordCase{"comp\xF5"
+                                                    "em",
+                                                    "[k/o~ /p/O~y ]"},
+                                           WordCase{"p\xF5"
+                                                    "em",
+                                                    "[p/O~y ]"},
+                                           WordCase{"p\xF5"
+                                                    "e",
+                                                    "[p/O~y ]"},
+                                           WordCase{"Leo", "[l/E/w ]"}));
 
 // A rule standing apart from its letter's group would be silently unreachable.
 TEST(PortugueseRulesFile, EveryRuleIsInItsOwnLettersList) {

@@ -19,11 +19,13 @@ namespace {
 const fs::path kShare = fs::path(SONATECA_BINARY_DIR) / "share/teluva";
 long heardSamples = 0;
 
-void count(uint8_t*, size_t length) { heardSamples += long(length) - 44; }
+void count(uint8_t*, size_t length) {
+    heardSamples += long(length) - 44;
+}
 void noWait() {}
 
 class Coverage : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         windows = fs::temp_directory_path() / ("coverage" + std::to_string(getpid()));
         fs::create_directories(windows);

@@ -168,7 +168,14 @@ TEST(VoiceData, DiphoneIndexesAreSortedAndPointIntoTheirData) {
         ASSERT_GT(recs.size(), 300u) << base;
         for (size_t i = 0; i < recs.size(); ++i) {
             const Record& r = recs[i];
-            EXPECT_EQ(r.name[0], '$');
+            // Plain units, and stressed (!), post-stress (#) and statement-end (%) twins of them.
+            ASSERT_NE(std::string("$!#%").find(r.name[0]), std::string::npos) << r.name;
+            if (r.name[0] != '$') {
+                EXPECT_TRUE(
+                    std::any_of(recs.begin(), recs.end(),
+                                [&](const Record& o) { return o.name == "$" + r.name.substr(1); }))
+                    << r.name << " has no plain twin";
+            }
             for (char c : r.name) EXPECT_FALSE(c >= 'a' && c <= 'z') << r.name;
             if (i) {
                 EXPECT_TRUE(inOrder(recs[i - 1].name, r.name)) << recs[i - 1].name << " " << r.name;
@@ -176,12 +183,15 @@ TEST(VoiceData, DiphoneIndexesAreSortedAndPointIntoTheirData) {
             ASSERT_LE(r.offset + r.length, data.size()) << r.name;
             std::vector<uint8_t> sound(data.begin() + r.offset, data.begin() + r.offset + r.length);
             // Units with a vowel are clearly heard; a consonant alone may be a quiet
-            // fricative or a closure and its burst, but never nothing at all.
-            if (r.name.find_first_of("AEIOUWY") != std::string::npos) {
+            // fricative or a closure and its burst, but never nothing at all. A post-stress
+            // vowel at a fast rate may be as short as 30 ms, but its peak is plainly there.
+            int peak = 0;
+            for (uint8_t v : sound) peak = std::max(peak, std::abs(int(v) - 128));
+            if (r.name[0] == '#' || r.name[0] == '%') {
+                EXPECT_GT(peak, 40) << base << " " << r.name;
+            } else if (r.name.find_first_of("AEIOUWY") != std::string::npos) {
                 EXPECT_TRUE(audible(sound)) << base << " " << r.name;
             } else {
-                int peak = 0;
-                for (uint8_t v : sound) peak = std::max(peak, std::abs(int(v) - 128));
                 EXPECT_GT(peak, 4) << base << " " << r.name;
             }
         }

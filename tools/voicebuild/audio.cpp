@@ -24,12 +24,26 @@ Samples resample(const std::vector<short>& in, int rate) {
     return out;
 }
 
-Samples trimSilence(const Samples& in, int keep) {
-    const float floor = 0.02f;
+Samples trimSilence(const Samples& in, int keep, int firstSound) {
+    // Quiet is judged against the sound's own peak over 5 ms, so the faint start of an f or
+    // the first tap of an r counts as sound; a margin of at least 10 ms stays around it.
+    float peak = 0;
+    for (float v : in) peak = std::max(peak, std::fabs(v));
+    const float floor = std::max(peak * 0.004f, 0.0005f);
+    const int window = 55;
+    std::vector<float> env(in.size(), 0);
+    double sum = 0;
+    for (size_t i = 0; i < in.size(); ++i) {
+        sum += in[i] * in[i] - (i >= size_t(window) ? in[i - window] * in[i - window] : 0);
+        env[i] = float(std::sqrt(std::max(sum, 0.0) / window));
+    }
     size_t first = 0, last = in.size();
-    while (first < in.size() && std::fabs(in[first]) < floor) ++first;
-    while (last > first && std::fabs(in[last - 1]) < floor) --last;
+    while (first < in.size() && env[first] < floor) ++first;
+    while (last > first && env[last - 1] < floor) --last;
     if (first >= last) return {};
+    first = first > size_t(window) ? first - window : 0;  // the window lags its sound
+    if (firstSound >= 0) first = std::min(first, size_t(firstSound));
+    keep = std::max(keep, 110);
     size_t from = first > size_t(keep) ? first - keep : 0;
     size_t to = std::min(in.size(), last + keep);
     return Samples(in.begin() + from, in.begin() + to);
@@ -37,8 +51,7 @@ Samples trimSilence(const Samples& in, int keep) {
 
 void fadeEdges(Samples& s, int fadeIn, int fadeOut) {
     int n = int(s.size());
-    for (int i = 0; i < fadeIn && i < n; ++i)
-        s[i] *= 0.5f - 0.5f * std::cos(M_PI * i / fadeIn);
+    for (int i = 0; i < fadeIn && i < n; ++i) s[i] *= 0.5f - 0.5f * std::cos(M_PI * i / fadeIn);
     for (int i = 0; i < fadeOut && i < n; ++i)
         s[n - 1 - i] *= 0.5f - 0.5f * std::cos(M_PI * i / fadeOut);
 }
@@ -90,6 +103,8 @@ bool writeWave(const std::string& path, const std::vector<uint8_t>& data) {
     return bool(f);
 }
 
-float speechGain() { return 1.6f; }
+float speechGain() {
+    return 1.6f;
+}
 
 }  // namespace voicebuild

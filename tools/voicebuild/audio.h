@@ -13,8 +13,10 @@ using Samples = std::vector<float>;  // -1..1
 Samples halveRate(const std::vector<short>& in);
 // 22,050 Hz 16-bit to any rate, same filter.
 Samples resample(const std::vector<short>& in, int rate);
-// Drops quiet lead-in and tail, keeping `keep` samples of margin on each side.
-Samples trimSilence(const Samples& in, int keep);
+// Drops quiet lead-in and tail (quiet against the sound's own peak), keeping `keep` samples
+// of margin on each side, at least 10 ms, and never starting after `firstSound` (the first
+// phoneme's start, -1 when unknown).
+Samples trimSilence(const Samples& in, int keep, int firstSound = -1);
 // Short raised-cosine fades so a sound never starts or stops on a step.
 void fadeEdges(Samples& s, int fadeIn, int fadeOut);
 // 8-bit unsigned, 128 = silence. With `limit` the gain is lowered for a loud sound so

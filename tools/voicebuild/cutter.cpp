@@ -9,40 +9,62 @@
 namespace voicebuild {
 namespace {
 
-bool vowelLike(const Symbol* s) { return s->kind != Kind::Consonant; }
-
-// espeak's pitch for the diphones: about 106 Hz, a period of 104 samples at 11,025 Hz. The
-// wave output's speed-up cuts whole periods, looking for the next one 80 to 130 samples
-// ahead; a lower voice (pitch 40 gave 139 samples) falls outside that and comes out garbled.
-constexpr int kDiphonePitch = 65;
-
-// The phonemes of the carrier in order, and where the unit's own begin.
-struct Carrier {
-    std::vector<std::string> phonemes;
-    size_t first = 0, count = 0;
-};
-
-Carrier layout(const Unit& u) {
-    Carrier c;
-    c.phonemes.push_back(vowelLike(u.symbols.front()) ? "t" : "a");
-    c.first = 1;
-    bool stressed = false;
-    for (const Symbol* s : u.symbols)
-        for (const std::string& e : s->espeak) {
-            bool vowel = s->kind == Kind::Vowel && !stressed;
-            c.phonemes.push_back(vowel ? "'" + e : e);
-            stressed |= vowel;
-        }
-    c.count = c.phonemes.size() - 1;
-    if (vowelLike(u.symbols.back())) c.phonemes.push_back("t");
-    c.phonemes.push_back(stressed ? "a" : "'a");
-    return c;
+bool vowelLike(const Symbol* s) {
+    return s->kind != Kind::Consonant;
 }
+
+// espeak's pitch for the plain units: about 106 Hz, a period of 104 samples at 11,025 Hz.
+// The wave output's speed-up cuts whole periods, looking for the next one 80 to 130 samples
+// ahead; a lower voice (pitch 40 gave 139 samples) falls outside that and comes out garbled.
+// Stressed units are about two semitones higher, post-stress ones a little lower and those
+// at the end of a statement about two and a half lower, all inside that window.
+constexpr int kDiphonePitch = 65;
 
 std::string bare(std::string s) {
     s.erase(std::remove_if(s.begin(), s.end(), [](char ch) { return ch == '\'' || ch == '~'; }),
             s.end());
     return s;
+}
+
+// The phonemes of the carrier in order, and where the unit's own begin.
+struct Carrier {
+    std::vector<std::string> phonemes;
+    size_t first = 0, count = 0;
+    bool sustained = false;  // the unit's last vowel goes on after it, so it ends steady
+};
+
+// The flank before the unit carries the stress when the unit's vowel must not. When
+// `sustained`, a unit ending in a vowel has the same vowel again after it, so the cut falls
+// inside a steady vowel rather than where its voice dies away before a stop.
+Carrier layout(const Unit& u, const UnitSet& set, bool sustained = false) {
+    Carrier c;
+    if (set.stressed) {
+        c.phonemes.push_back(vowelLike(u.symbols.front()) ? "t" : "a");
+    } else {
+        c.phonemes.push_back("'a");
+        if (vowelLike(u.symbols.front())) c.phonemes.push_back("t");
+    }
+    c.first = c.phonemes.size();
+    bool stressed = !set.stressed;
+    for (const Symbol* s : u.symbols)
+        for (std::string e : s->espeak) {
+            bool vowel = s->kind == Kind::Vowel && !stressed;
+            if (set.reduced && s->kind == Kind::Vowel && e == "a") e = "&";
+            c.phonemes.push_back(vowel ? "'" + e : e);
+            stressed |= vowel;
+        }
+    c.count = c.phonemes.size() - c.first;
+    c.sustained = sustained && u.symbols.back()->kind == Kind::Vowel;
+    if (c.sustained) c.phonemes.push_back(bare(c.phonemes.back()));
+    if (vowelLike(u.symbols.back())) c.phonemes.push_back("t");
+    c.phonemes.push_back(stressed ? "a" : "'a");
+    return c;
+}
+
+std::string carrierOf(const Carrier& c) {
+    std::string text = "[[";
+    for (size_t i = 0; i < c.phonemes.size(); ++i) text += (i ? "|" : "") + c.phonemes[i];
+    return text + "]]";
 }
 
 // Index of the event that starts the unit's phonemes, or -1.
@@ -82,6 +104,63 @@ int nearCrossing(const Samples& s, int at) {
     return at;
 }
 
+// Two passes of an 8-sample moving average: the glottal pulses stand out of the ringing.
+Samples lowPassed(const Samples& in) {
+    Samples s = in;
+    for (int pass = 0; pass < 2; ++pass) {
+        Samples t(s.size());
+        double sum = 0;
+        for (size_t i = 0; i < s.size(); ++i) {
+            sum += s[i] - (i >= 8 ? s[i - 8] : 0);
+            t[i] = float(sum / 8);
+        }
+        s = t;
+    }
+    return s;
+}
+
+// The pitch period of a flat-pitch rendering, from its autocorrelation over the loudest
+// 100 ms; 0 when it is not voiced there.
+int periodOf(const Samples& s) {
+    const int n = 1100;
+    if (int(s.size()) < n + 160) return 0;
+    int best = 0;
+    double bestSum = -1, sum = 0, mostSum = 0;
+    for (int i = 0; i < int(s.size()); ++i) {
+        sum += s[i] * s[i] - (i >= n ? s[i - n] * s[i - n] : 0);
+        if (i >= n && i + 160 < int(s.size()) && sum > mostSum) mostSum = sum, best = i - n;
+    }
+    int period = 0;
+    for (int lag = 70; lag <= 150; ++lag) {
+        double xy = 0;
+        for (int i = best; i < best + n; ++i) xy += s[i] * s[i + lag];
+        if (xy > bestSum) bestSum = xy, period = lag;
+    }
+    return bestSum > 0.5 * mostSum ? period : 0;
+}
+
+// Whether the two periods around a sample repeat each other: voiced there.
+bool voicedAt(const Samples& s, int at, int period, float quiet) {
+    if (period == 0 || at - period < 0 || at + period >= int(s.size())) return false;
+    double xy = 0, xx = 0, yy = 0;
+    for (int i = at - period; i < at; ++i) {
+        xy += s[i] * s[i + period];
+        xx += s[i] * s[i];
+        yy += s[i + period] * s[i + period];
+    }
+    return std::sqrt(xx / period) > quiet && xy > 0.6 * std::sqrt(xx * yy);
+}
+
+// A cut a fifth of a period before the glottal pulse nearest `at`: where the period's
+// ringing has died down. Cutting every unit so, one unit's last period runs straight into
+// the next unit's first pulse.
+int beforePulse(const Samples& low, int at, int period, float sign) {
+    int pulse = at;
+    for (int i = std::max(0, at - period / 2); i < std::min(int(low.size()), at + period / 2); ++i)
+        if (sign * low[i] > sign * low[pulse]) pulse = i;
+    return std::max(0, pulse - period / 5);
+}
+
 bool isStop(const Symbol* s) {
     static const char* stops[] = {"p", "t", "k", "b", "d", "g", "tch", "dj", "ks"};
     return std::find(std::begin(stops), std::end(stops), s->name) != std::end(stops);
@@ -89,19 +168,40 @@ bool isStop(const Symbol* s) {
 
 }  // namespace
 
-std::string carrierOf(const Unit& u) {
-    Carrier c = layout(u);
-    std::string text = "[[";
-    for (size_t i = 0; i < c.phonemes.size(); ++i) text += (i ? "|" : "") + c.phonemes[i];
-    return text + "]]";
+std::string carrierOf(const Unit& u, const UnitSet& set) {
+    return carrierOf(layout(u, set));
 }
 
-Samples cutUnit(const Unit& u, int wordsPerMinute, std::string& why) {
-    Carrier c = layout(u);
-    Rendering r = render(carrierOf(u), Voice{wordsPerMinute, kDiphonePitch, 0}, true);
+const std::vector<UnitSet>& unitSets() {
+    static const std::vector<UnitSet> sets = {
+        {'$', kDiphonePitch, 0.0f, true, false},
+        {'!', 75, 2.0f, true, false},
+        {'#', 62, -2.0f, false, true},
+        {'%', 54, -2.5f, false, true},
+    };
+    return sets;
+}
+
+bool inSet(const Unit& u, const UnitSet& set) {
+    if (set.prefix == '$') return true;
+    if (u.name == "$NN") return false;
+    for (const Symbol* s : u.symbols)
+        if (s->kind == Kind::Vowel) return true;
+    return false;
+}
+
+Samples cutUnit(const Unit& u, const UnitSet& set, int wordsPerMinute, std::string& why) {
+    Carrier c = layout(u, set, true);
+    Rendering r = render(carrierOf(c), Voice{wordsPerMinute, set.pitch, 0}, true);
     int at = findUnit(c, r.events);
     if (at < 0 || size_t(at) + c.count >= r.events.size()) {
-        why = "espeak's events do not show " + carrierOf(u);
+        // espeak made one vowel of the two: the carrier without the sustaining vowel.
+        c = layout(u, set);
+        r = render(carrierOf(c), Voice{wordsPerMinute, set.pitch, 0}, true);
+        at = findUnit(c, r.events);
+    }
+    if (at < 0 || size_t(at) + c.count >= r.events.size()) {
+        why = "espeak's events do not show " + carrierOf(c);
         return {};
     }
     Samples s = halveRate(r.samples);
@@ -112,15 +212,24 @@ Samples cutUnit(const Unit& u, int wordsPerMinute, std::string& why) {
     // A stop's event marks its release; its closure is taken along in front of it.
     if (isStop(u.symbols.front())) start = backOverQuiet(s, start, quiet);
     // A vowel before the flank's stop ends where its voice dies away, not at the release.
-    if (vowelLike(u.symbols.back())) end = backOverQuiet(s, end, quiet);
-    start = nearCrossing(s, start);
-    end = nearCrossing(s, end);
+    if (vowelLike(u.symbols.back()) && !c.sustained) end = backOverQuiet(s, end, quiet);
+    // Voiced edges are cut just before a glottal pulse and left as they are; others at a
+    // rising zero crossing with a short fade.
+    Samples low = lowPassed(s);
+    int period = periodOf(low);
+    float up = 0, down = 0;
+    for (float v : low) up = std::max(up, v), down = std::max(down, -v);
+    float sign = up >= down ? 1 : -1;
+    bool voicedStart = voicedAt(s, start, period, quiet);
+    bool voicedEnd = voicedAt(s, end, period, quiet);
+    start = voicedStart ? beforePulse(low, start, period, sign) : nearCrossing(s, start);
+    end = voicedEnd ? beforePulse(low, end, period, sign) : nearCrossing(s, end);
     if (end - start < 200 || end > int(s.size())) {
-        why = "cut of " + carrierOf(u) + " came out too short";
+        why = "cut of " + carrierOf(c) + " came out too short";
         return {};
     }
     Samples piece(s.begin() + start, s.begin() + end);
-    fadeEdges(piece, 22, 44);
+    fadeEdges(piece, voicedStart ? 0 : 22, voicedEnd ? 0 : 44);
     return piece;
 }
 

@@ -21,12 +21,32 @@ constexpr int kRates[6] = {0, 120, 150, 180, 220, 270};
 struct Cut {
     std::string name;
     Samples sound;
+    float gainDb = 0;
     std::vector<uint8_t> samples;
 };
 
-// One gain for the whole set, so every diphone keeps its level relative to the others.
+// The level of the loudest 20 ms below about 1 kHz: the voice of the unit's vowel, not the
+// hiss of its fricative.
+float loudest(const Samples& in) {
+    Samples s(in.size());
+    double avg = 0;
+    for (size_t i = 0; i < in.size(); ++i) {
+        avg += (in[i] - (i >= 8 ? in[i - 8] : 0)) / 8;
+        s[i] = float(avg);
+    }
+    const size_t n = 220;
+    double sum = 0, best = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        sum += s[i] * s[i] - (i >= n ? s[i - n] * s[i - n] : 0);
+        best = std::max(best, sum);
+    }
+    return float(std::sqrt(best / double(n)));
+}
+
+// One gain for each set, so every diphone keeps its level relative to the others.
 void quantize(std::vector<Cut>& cuts) {
-    for (Cut& c : cuts) c.samples = toUnsigned8(c.sound, speechGain(), false);
+    for (Cut& c : cuts)
+        c.samples = toUnsigned8(c.sound, speechGain() * std::pow(10.0f, c.gainDb / 20), false);
 }
 
 // Index records: name length, 8 name bytes, 16-bit length, 32-bit offset, little-endian.
@@ -62,16 +82,36 @@ bool buildDiphoneSet(const Paths& p, int level) {
     }
     std::vector<Cut> cuts;
     int failed = 0;
+    int dropped = 0;
     for (const Unit& u : unitsOf(symbols)) {
-        std::string why;
-        Samples s = cutUnit(u, kRates[level], why);
-        if (s.empty() || s.size() > 65535) {
-            std::fprintf(stderr, "voicebuild: level %d: %s not made: %s\n", level, u.name.c_str(),
-                         s.empty() ? why.c_str() : "longer than 65,535 samples");
-            ++failed;
-            continue;
+        float plain = 0;
+        for (const UnitSet& set : unitSets()) {
+            if (!inSet(u, set)) continue;
+            std::string why, name = set.prefix + u.name.substr(1);
+            Samples s = cutUnit(u, set, kRates[level], why);
+            bool twin = set.prefix != '$';
+            // A twin's vowel is brought to its set's level against the plain unit's vowel,
+            // whatever level espeak gave the carrier's stressed or unstressed syllable. One
+            // that espeak all but swallowed (a devoiced vowel at a fast rate) is left out: the
+            // plain unit stands in for it.
+            float gainDb = 0;
+            if (twin) {
+                gainDb = s.empty() ? 99 : set.gainDb + 20 * std::log10(plain / loudest(s));
+                if (gainDb > 6) {
+                    ++dropped;
+                    continue;
+                }
+                gainDb = std::max(gainDb, -6.0f);
+            }
+            if (s.empty() || s.size() > 65535) {
+                std::fprintf(stderr, "voicebuild: level %d: %s not made: %s\n", level, name.c_str(),
+                             s.empty() ? why.c_str() : "longer than 65,535 samples");
+                ++failed;
+                break;
+            }
+            if (!twin) plain = loudest(s);
+            cuts.push_back({name, std::move(s), gainDb, {}});
         }
-        cuts.push_back({u.name, std::move(s), {}});
     }
     quantize(cuts);
     std::string folder = p.out + "/som/difones";
@@ -82,8 +122,8 @@ bool buildDiphoneSet(const Paths& p, int level) {
         fs::remove(base + ".DIF");
         return false;
     }
-    std::printf("voicebuild: level %d: %zu diphones at %d words a minute\n", level, cuts.size(),
-                kRates[level]);
+    std::printf("voicebuild: level %d: %zu diphones at %d words a minute (%d twins left out)\n",
+                level, cuts.size(), kRates[level], dropped);
     return true;
 }
 

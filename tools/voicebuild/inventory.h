@@ -9,7 +9,7 @@ namespace voicebuild {
 enum class Kind { Vowel, Semivowel, Consonant };
 
 struct Symbol {
-    std::string name;    // as in phoneme strings: "a", "a^", "e~", "nh", "tch"
+    std::string name;  // as in phoneme strings: "a", "a^", "e~", "nh", "tch"
     Kind kind = Kind::Consonant;
     std::vector<std::string> espeak;  // espeak-ng phonemes that say it
     std::string base() const;         // the name without its mark

@@ -32,6 +32,10 @@ bool startEspeak() {
     return espeak_SetVoiceByName("pt-br") == EE_OK;
 }
 
+bool useEspeakVoice(const std::string& name) {
+    return espeak_SetVoiceByName(name.c_str()) == EE_OK;
+}
+
 Rendering render(const std::string& text, const Voice& voice, bool phonemes) {
     Rendering out;
     espeak_SetParameter(espeakRATE, voice.rate, 0);

@@ -21,12 +21,14 @@ struct Rendering {
 };
 
 struct Voice {
-    int rate = 175;   // words per minute
-    int pitch = 50;   // 0..100
-    int range = 50;   // 0 = monotone
+    int rate = 175;  // words per minute
+    int pitch = 50;  // 0..100
+    int range = 50;  // 0 = monotone
 };
 
 bool startEspeak();
+// Another espeak-ng voice (or variant, "pt-br+m3") for what follows; false if it is unknown.
+bool useEspeakVoice(const std::string& name);
 // Text is UTF-8; when phonemes is set, [[...]] parts are espeak phoneme codes.
 Rendering render(const std::string& text, const Voice& voice, bool phonemes = false);
 

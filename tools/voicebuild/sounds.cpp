@@ -16,7 +16,15 @@ namespace {
 constexpr int kMargin = 220;  // 20 ms of quiet kept around a spoken sound
 
 bool speak(const std::string& text, const Voice& v, int margin, const std::string& path) {
-    Samples s = trimSilence(halveRate(render(text, v, true).samples), margin);
+    Rendering r = render(text, v, true);
+    // espeak's first phoneme that is not a pause marks where the sound must begin.
+    int firstSound = -1;
+    for (const PhonemeEvent& e : r.events)
+        if (!e.name.empty() && e.name != "_" && e.name != "_:") {
+            firstSound = e.sample / 2;
+            break;
+        }
+    Samples s = trimSilence(halveRate(r.samples), margin, firstSound);
     if (s.empty()) {
         std::fprintf(stderr, "voicebuild: %s: espeak gave no sound for \"%s\"\n", path.c_str(),
                      text.c_str());

@@ -3,6 +3,9 @@
 //                                    report each name the database lacked; fails when a
 //                                    diphone of the inventory is among them
 //   voicecheck say SHARE LEVEL OUT.wav TEXT...  render texts (UTF-8) to a WAVE file to listen to
+//   voicecheck measure SHARE LEVEL SENTENCES [OTHER-VOICE [WAV-FOLDER]]  the voice against
+//                                    espeak-ng pt-br on real sentences: pitch spread, stressed
+//                                    vowel level, period breaks, pitch jumps, spectral distance
 #include <unistd.h>
 
 #include <cstdio>
@@ -20,6 +23,7 @@
 #include "synth/tlTradut_testing.h"
 #include "synth/tlinter.h"
 #include "tools/voicebuild/inventory.h"
+#include "tools/voicecheck/measure.h"
 
 namespace fs = std::filesystem;
 
@@ -33,13 +37,19 @@ void sink(uint8_t* image, size_t length) {
 }
 void noWait() {}
 
+}  // namespace
+
+namespace voicecheck {
+
 // Starts the synthesizer on the built data through a private copy of the default TELUVA.INI.
-bool startOn(const fs::path& share, int level, fs::path& windows) {
+bool startOurs(const fs::path& share, int level, fs::path& windows) {
     windows = fs::temp_directory_path() / ("voicecheck" + std::to_string(getpid()));
     fs::create_directories(windows);
     fs::copy_file(share / "TELUVA.INI", windows / "TELUVA.INI",
                   fs::copy_options::overwrite_existing);
     setenv("TELUVA_WINDIR", windows.c_str(), 1);
+    // "@" in the INI names the data folder: the one given, not the one beside this program.
+    setenv("TELUVA_DATA", fs::absolute(share).c_str(), 1);
     tlTradut::diphoneSetName = "DIFONES" + std::to_string(level);
     // The level's own cut, minimum and word pause, as the speech settings would give them.
     auto number = [&](const char* key) {
@@ -52,6 +62,22 @@ bool startOn(const fs::path& share, int level, fs::path& windows) {
     if (code) std::fprintf(stderr, "voicecheck: the synthesizer did not start (%d)\n", code);
     return code == 0;
 }
+
+std::vector<uint8_t> speakOurs(const std::string& utf8) {
+    std::string phonemes;
+    tlinter::translateText(platform::utf8ToCp1252(utf8), phonemes);
+    heard.clear();
+    keep = true;
+    tlTradut::speakPhonemes(phonemes, false);
+    keep = false;
+    return heard;
+}
+
+}  // namespace voicecheck
+
+namespace {
+
+using voicecheck::startOurs;
 
 std::string upper(std::string s) {
     for (char& c : s)
@@ -76,7 +102,7 @@ int rules(const std::string& data, const fs::path& share, const std::string& wor
         return 0;
     }
     fs::path windows;
-    if (!startOn(share, 3, windows)) return 1;
+    if (!startOurs(share, 3, windows)) return 1;
     std::string word, phonemes;
     std::map<std::string, std::string> example;
     long words = 0;
@@ -98,12 +124,12 @@ int rules(const std::string& data, const fs::path& share, const std::string& wor
         // which the synthesizer splits).
         bool unit = name.size() <= 8 && units.count(upper(name));
         needed += unit;
-        std::printf("voicecheck: %s %s missing %ld times, as in %s\n",
-                    unit ? "DIPHONE" : "group", name.c_str(), n, example[name].c_str());
+        std::printf("voicecheck: %s %s missing %ld times, as in %s\n", unit ? "DIPHONE" : "group",
+                    name.c_str(), n, example[name].c_str());
     }
     std::printf("voicecheck: %ld words, %ld lookups, %.3f %% found directly, %d diphones missing\n",
-                words, count.lookups, 100.0 * double(count.direct) / double(count.lookups ? count.lookups : 1),
-                needed);
+                words, count.lookups,
+                100.0 * double(count.direct) / double(count.lookups ? count.lookups : 1), needed);
     tlTradut::stopDiphoneSynth();
     fs::remove_all(windows);
     return needed ? 1 : 0;
@@ -116,7 +142,7 @@ void put(std::ofstream& f, uint32_t v, int bytes) {
 // Texts are spoken one after another, each phrase the way the reading loop hands it over.
 int say(const fs::path& share, int level, const std::string& out, char** texts, int count) {
     fs::path windows;
-    if (!startOn(share, level, windows)) return 1;
+    if (!startOurs(share, level, windows)) return 1;
     keep = true;
     for (int i = 0; i < count; ++i) {
         std::string phonemes;
@@ -127,7 +153,8 @@ int say(const fs::path& share, int level, const std::string& out, char** texts, 
         double seconds = double(heard.size() - before) / 11025;
         int words = 1;
         for (const char* c = texts[i]; *c; ++c) words += *c == ' ';
-        std::printf("  %.2f s, %d words, %.0f words a minute\n", seconds, words, words * 60 / seconds);
+        std::printf("  %.2f s, %d words, %.0f words a minute\n", seconds, words,
+                    words * 60 / seconds);
         heard.insert(heard.end(), 4000, 128);
     }
     tlTradut::stopDiphoneSynth();
@@ -154,7 +181,13 @@ int say(const fs::path& share, int level, const std::string& out, char** texts, 
 int main(int argc, char** argv) {
     std::string what = argc > 1 ? argv[1] : "";
     if (what == "rules" && argc == 5) return rules(argv[2], argv[3], argv[4]);
-    if (what == "say" && argc >= 6) return say(argv[2], std::atoi(argv[3]), argv[4], argv + 5, argc - 5);
-    std::fprintf(stderr, "usage: voicecheck rules DATA SHARE WORDLIST | say SHARE LEVEL OUT TEXT...\n");
+    if (what == "say" && argc >= 6)
+        return say(argv[2], std::atoi(argv[3]), argv[4], argv + 5, argc - 5);
+    if (what == "measure" && argc >= 5 && argc <= 7)
+        return voicecheck::measure(argv[2], std::atoi(argv[3]), argv[4],
+                                   argc > 5 ? argv[5] : "pt-br+m3", argc > 6 ? argv[6] : "");
+    std::fprintf(stderr,
+                 "usage: voicecheck rules DATA SHARE WORDLIST | say SHARE LEVEL OUT TEXT... | "
+                 "measure SHARE LEVEL SENTENCES [VOICE [WAVDIR]]\n");
     return 2;
 }
