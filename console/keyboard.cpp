@@ -84,6 +84,10 @@ void append(uint8_t b) {
 
 void keyDown(int k) {
     if (checkBreak && k == VK_CANCEL) breakOut();
+    if (k == VK_CONTROL) {
+        if (silenceHook) silenceHook();
+        return;
+    }
     if (alt()) {
         if (ctrl() && k == VK_F12) {
             setBrailleMode(0);
@@ -346,6 +350,30 @@ uint8_t readKey() {
                  static_cast<size_t>(state.keyCount - 1));
     --state.keyCount;
     return b;
+}
+
+bool waitForKey(uint16_t milliseconds) {
+    if (keyPressed()) return true;
+    // The pumps sleep until the next source is due: this one wakes them at the time limit.
+    struct Deadline : platform::PumpSource {
+        std::chrono::steady_clock::time_point end;
+        bool passed = false;
+        int msUntilDue() override {
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                end - std::chrono::steady_clock::now());
+            return passed ? -1 : static_cast<int>(std::max<int64_t>(0, left.count()));
+        }
+        void service() override { passed = true; }
+    } deadline;
+    deadline.end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    platform::addPumpSource(&deadline);
+    state.waiting = true;
+    if (state.focused) detail::showCaretNow();
+    while (!deadline.passed && !keyPressed()) platform::waitMessage();
+    if (state.focused) detail::hideCaretNow();
+    state.waiting = false;
+    platform::removePumpSource(&deadline);
+    return state.keyCount > 0;
 }
 
 void processMessages() {

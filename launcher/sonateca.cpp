@@ -4,6 +4,7 @@
 #include "console/tlcrt.h"
 #include "launcher/cdplayer.h"
 #include "launcher/media.h"
+#include "launcher/spoken_media.h"
 #include "platform/files/files.h"
 #include "speech/tlwin.h"
 
@@ -64,7 +65,7 @@ void askOption() {
     TlCrt::write("Sonateca - qual a op\xE7\xE3o ? ");
     TlCrt::flush();
     TlCrt::setBackColor(0);
-    tlwin::playMessage("KTQUALOP");
+    playPrompt("KTQUALOP");
     menuChoice = upperCaseKey(tlwin::readKeyEcho());
     TlCrt::write(std::string(1, static_cast<char>(menuChoice)));
     TlCrt::writeLn();
@@ -95,8 +96,16 @@ void runOption() {
         case 'I':
             reportDeviceStatus();
             break;
+        case tlwin::kSayAgainKey:
+            if (!tlwin::sayAgain()) tlwin::beepSound();
+            break;
         default:
-            // An extended key leaves its code queued: it goes with the rest.
+            // An extended key leaves its code queued: it goes with the rest, unless it is the
+            // screen review's.
+            if (menuChoice == 0 && TlCrt::keyPressed() && tlwin::reviewKey(TlCrt::readKey())) {
+                tlwin::reviewScreen();
+                break;
+            }
             while (TlCrt::keyPressed()) TlCrt::readKey();
             showHelp();
             break;

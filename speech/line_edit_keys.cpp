@@ -1,7 +1,6 @@
 // The keys of the input field: ordinary bytes and extended codes.
 #include <string>
 
-#include "console/review.h"
 #include "console/tlcrt.h"
 #include "speech/line_edit_internal.h"
 #include "speech/tlhora.h"
@@ -125,11 +124,6 @@ void changeSpeed() {
     startSpeech(key - 48, folder);
 }
 
-void reviewScreen() {
-    installReviewVoice();
-    review::screenReview();
-}
-
 }  // namespace
 
 void ordinaryKey(Edit& e, uint8_t key) {
@@ -171,17 +165,27 @@ void extendedKey(Edit& e, uint8_t code, bool shift) {
         case 66: tlHora::speakNow(); break;
         case 101: tlHora::speakToday(); break;
         case 70: openWordAsLink(e); break;
-        case 71: e.cursor = 1; break;
-        case 79: e.cursor = e.textEnd(); break;
+        case 71:
+            e.cursor = 1;
+            if (!shift) sayCharAt(e, 1);
+            break;
+        case 79:
+            e.cursor = e.textEnd();
+            if (!shift) sayCharAt(e, e.cursor - 1);
+            break;
         case 75: left(e); break;
         case 77: right(e); break;
-        case 115: wordLeft(e); break;
-        case 116: wordRight(e); break;
+        case 115:
+            if (wordLeft(e) && !shift) sayWordReached(e);
+            break;
+        case 116:
+            if (wordRight(e) && !shift) sayWordReached(e);
+            break;
         case 83: deleteKey(e); break;
         case 94: speakText(e.text); break;
         case 97: changeSpeed(); break;
         case 102:
-            if (TlCrt::altHeld())
+            if (reviewKey(code))
                 reviewScreen();
             else
                 e.end(102);
@@ -193,6 +197,8 @@ void extendedKey(Edit& e, uint8_t code, bool shift) {
     }
     // Shift with any movement key selects from where the movement began.
     if (shift) e.selectionEnd = e.cursor;
+    // Left and Right said the character itself; the longer moves say all that is selected.
+    if (shift && (code == 71 || code == 79 || code == 115 || code == 116)) saySelection(e);
 }
 
 }  // namespace tlwin::lineinput

@@ -153,6 +153,7 @@ void speakExternal(const std::string& text) {
 void speakText(const std::string& text) {
     if (externalEngineActive) speakExternal(text);
     else speakBuiltIn(text);
+    rememberSaying([text] { speakText(text); });
 }
 
 void writeSpoken(const std::string& text) {

@@ -86,6 +86,7 @@ void startSpeech(int32_t level, const std::string& folder) {
         "TRADUTOR", "DIRLETRAS", TELUVA_DATA_HOME "/som/letras/", "TELUVA.INI"));
     externalEngineActive = false;
     if (iniSwitch(readIniSetting("TRADUTOR", "SAPI"))) startEngine();
+    TlCrt::silenceHook = stopSpeech;
 }
 
 void endSpeech() {
