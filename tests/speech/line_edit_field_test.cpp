@@ -68,6 +68,7 @@ TEST_F(LineEditTest, CopyTakesTheSelectionOrTheWholeTextWithALineEnd) {
     std::string text = "abc";
     edit(text, "^c Enter");
     EXPECT_EQ(clipboard(), "abc\r\n");
+    EXPECT_EQ(heardNow, Names{"_COPIAD"});
     edit(text, "^c Enter", 3);  // filled to its last position
     EXPECT_EQ(clipboard(), "abc\r\n");
     edit(text, "Right +Right +Right ^c Enter");
@@ -81,21 +82,26 @@ TEST_F(LineEditTest, PasteTakesTheFirstLineOnly) {
     std::string text = "ab";
     edit(text, "End ^v Enter");
     EXPECT_EQ(text, "abx");
-    EXPECT_EQ(heardNow, Names{});
+    EXPECT_EQ(heardNow, (Names{"b", "_COLADO"}));
     // As the first key it replaces the field, with two clicks.
     edit(text, "+Ins Enter");
     EXPECT_EQ(text, "x");
-    EXPECT_EQ(heardNow, (Names{"click", "click"}));
+    EXPECT_EQ(heardNow, (Names{"click", "click", "_COLADO"}));
     // Over a selection, which then holds the pasted text.
     SDL_SetClipboardText("XY");
     text = "abcd";
     edit(text, "Right +Right +Right ^v Del Enter");
     EXPECT_EQ(text, "ad");
-    EXPECT_EQ(heardNow, (Names{"a", "b", "c", "_DEL", "X", "Y"}));
+    EXPECT_EQ(heardNow, (Names{"a", "b", "c", "_COLADO", "_DEL", "X", "Y"}));
     // What is pushed past the end is lost.
     text = "abc";
     edit(text, "Right ^v Enter", 4);
     EXPECT_EQ(text, "aXYb");
+    // An empty clipboard pastes nothing: a beep.
+    SDL_SetClipboardText("");
+    edit(text, "Right ^v Enter");
+    EXPECT_EQ(text, "aXYb");
+    EXPECT_EQ(heardNow, (Names{"a", "beep"}));
 }
 
 TEST_F(LineEditTest, SpeedChangeRestartsSpeechAtTheLevelTyped) {
