@@ -61,6 +61,9 @@ bool folderExists(const std::string& name);
 // The absolute current folder, without a final "/" unless it is the root.
 std::string currentFolder();
 bool setCurrentFolder(const std::string& folder);
+// The user's music folder (program name): $XDG_MUSIC_DIR when set (empty: none), else its line
+// in the user's user-dirs.dirs ("$HOME/..." expanded); empty when none is named.
+std::string musicFolder();
 
 // Program name (Windows-1252) to the path on disk (UTF-8). Each part is, in this order: a name
 // given out by this module for that folder, the name converted, or (when that does not exist) the
