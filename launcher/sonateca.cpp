@@ -57,6 +57,7 @@ void showHelp() {
     tlwin::playMessage("KTASOPC");
     for (const char* line : kHelpLines) TlCrt::writeLn(line);
     tlwin::playMessage("KTAJUDA");
+    tlwin::playMessage("KTAJUMEN");
 }
 
 void askOption() {

@@ -155,7 +155,7 @@ private:
         std::filesystem::create_directory(root() / "msg");
         uint8_t value = 1;
         for (const char* code : {"KTNICIAL", "KTQUALOP", "KTFINAL", "KTASOPC", "KTAJUDA",
-                                 "KTDISNAO", "KTNAOACH", "KTOK", "KTSTATUS", "KTERRMCI"})
+                                 "KTDISNAO", "KTNAOACH", "KTOK", "KTSTATUS", "KTERRMCI", "KTAJUMEN"})
             tone(root() / "msg" / (std::string(code) + ".wav"), code, value++);
         // The echo of the keys the tests type: the letter itself, or "Esc" and "0".
         for (int c : {int('x'), int('f'), int('t'), int('i'), int('c'), int('a'), 0, 27}) {
