@@ -1,6 +1,11 @@
 // The field as a whole: reading a line, scrolling, selection, the clipboard, the speed change, dial
 // tones and the screen review entered from the field.
 #include "line_edit_fixture.h"
+#include <chrono>
+
+#include "platform/pump/pump_sources.h"
+#include "support/sound_capture.h"
+#include "synth/tlwav.h"
 
 namespace line_edit_test {
 namespace {
@@ -162,4 +167,43 @@ TEST_F(LineEditTest, F8SaysTheTimeAndCtrlF8TheDate) {
 }
 
 }  // namespace
+// Ctrl pressed alone stops what is being said at once and is no key for anyone; Ctrl with a
+// key is still that key.
+TEST_F(LineEditTest, CtrlAloneSilencesAndQueuesNoKey) {
+    tlwin::startSpeech(0, ear.folder("msg"));
+    sound_test::writeFile(ear.folder("msg") + "LONGO.wav",
+                          sound_test::waveImage(sound_test::tone8(60000, 40, 1), 11025));
+    // Ctrl goes down 200 ms into the five seconds of sound.
+    struct CtrlLater : platform::PumpSource {
+        std::chrono::steady_clock::time_point due =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+        bool pressed = false;
+        CtrlLater() { platform::addPumpSource(this); }
+        ~CtrlLater() override { platform::removePumpSource(this); }
+        int msUntilDue() override {
+            if (pressed) return -1;
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                due - std::chrono::steady_clock::now());
+            return static_cast<int>(std::max<int64_t>(0, left.count()));
+        }
+        void service() override {
+            pressed = true;
+            TlCrt::testing::pressKey(SDL_SCANCODE_LCTRL);
+        }
+    } ctrl;
+    const auto start = std::chrono::steady_clock::now();
+    tlwin::playMessage("LONGO");
+    while (tlwin::speechBusy()) TlCrt::waitMessage();
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_TRUE(ctrl.pressed);
+    EXPECT_LT(took, std::chrono::seconds(3));
+    EXPECT_FALSE(TlCrt::keyPressed());
+    ear.take();
+    ear.useFolders();  // as the fixture had them before the start
+    ear.useEngine();
+    std::string text = "abc";
+    EXPECT_EQ(edit(text, "End ^k Enter"), 13);
+    EXPECT_EQ(heardNow, (Names{"c", "say:4"}));
+}
+
 }  // namespace line_edit_test
