@@ -1,8 +1,8 @@
 // The field as a whole: reading a line, scrolling, selection, the clipboard, the speed change, dial
 // tones and the screen review entered from the field.
-#include "line_edit_fixture.h"
 #include <chrono>
 
+#include "line_edit_fixture.h"
 #include "platform/pump/pump_sources.h"
 #include "support/sound_capture.h"
 #include "synth/tlwav.h"
