@@ -75,6 +75,7 @@ bool alt() {
 
 void append(uint8_t b) {
     state.keyQueue[state.keyCount++] = b;
+    state.silenced = false;
 }
 
 [[noreturn]] void breakOut() {
@@ -85,6 +86,7 @@ void append(uint8_t b) {
 void keyDown(int k) {
     if (checkBreak && k == VK_CANCEL) breakOut();
     if (k == VK_CONTROL) {
+        state.silenced = true;
         if (silenceHook) silenceHook();
         return;
     }
@@ -337,6 +339,7 @@ bool keyPressed() {
 uint8_t readKey() {
     if (!keyPressed()) {
         state.waiting = true;
+        state.silenced = false;  // what Ctrl silenced is over: the program waits for the user
         if (state.focused) detail::showCaretNow();
         do {
             platform::waitMessage();
@@ -350,6 +353,10 @@ uint8_t readKey() {
                  static_cast<size_t>(state.keyCount - 1));
     --state.keyCount;
     return b;
+}
+
+bool silenced() {
+    return state.silenced;
 }
 
 bool waitForKey(uint16_t milliseconds) {
@@ -368,6 +375,7 @@ bool waitForKey(uint16_t milliseconds) {
     deadline.end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     platform::addPumpSource(&deadline);
     state.waiting = true;
+    state.silenced = false;
     if (state.focused) detail::showCaretNow();
     while (!deadline.passed && !keyPressed()) platform::waitMessage();
     if (state.focused) detail::hideCaretNow();

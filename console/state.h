@@ -27,6 +27,7 @@ struct ConsoleState {
     std::string caption;                    // the caption the window is created with
     // Switches.
     bool created = false, focused = false, waiting = false, painting = false;
+    bool silenced = false;  // Ctrl went down alone since the last key or wait for one
     bool ending = false;  // the program is ending: never open the window again
     // Settings.
     bool lento = false;

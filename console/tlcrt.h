@@ -35,6 +35,9 @@ extern WaveDoneHook waveDoneHook;
 // calls it from the window procedure and queues no key.
 using SilenceHandler = void (*)();
 extern SilenceHandler silenceHook;
+// True from Ctrl going down alone until the next key is queued or the program next waits for
+// one: sound that would go on (the rest of a file, the next message) stops as for a key.
+bool silenced();
 
 // ---------------------------------------------------------------------------------------------
 // Screen.

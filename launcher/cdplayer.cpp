@@ -61,6 +61,8 @@ void sayTrackPlayed(uint32_t code, int32_t track) {
 void nextTrack() {
     int32_t count = numberAfter("status unidcd number of tracks");
     int32_t track = numberAfter("status unidcd current track") + 1;
+    // The click at once: starting a track can take the drive a while.
+    if (track <= count) tlwin::clickSound();
     sendMci("stop unidcd");
     if (track <= count) lastMciResult = sendMci("play unidcd from " + std::to_string(track));
     sayTrackPlayed(track <= count ? lastMciResult : 1, track);
@@ -68,6 +70,7 @@ void nextTrack() {
 
 void previousTrack() {
     int32_t track = numberAfter("status unidcd current track") - 1;
+    if (track > 0) tlwin::clickSound();
     sendMci("stop unidcd");
     uint32_t code = 1;
     if (track > 0) code = sendMci("play unidcd from " + std::to_string(track));
@@ -288,7 +291,8 @@ uint8_t prompt() {
     TlCrt::write(std::string(1, static_cast<char>(key)));
     TlCrt::writeLn();
     key = upperCaseKey(key);
-    TlCrt::delay(500);
+    // The echo is let finish; an extended key has none (its code is still queued).
+    if (key != 0) TlCrt::delay(500);
     return key;
 }
 

@@ -199,9 +199,10 @@ bool playerKey(bool& playing) {
             resume(playing);
         sayPlaying(playing);
     } else if (key == 9) {
+        // Said first: playing from the start may take the device a moment.
+        tlwin::playMessage("KTINICIO");
         sendMci("play disp1 from 1");
         playing = true;
-        tlwin::playMessage("KTINICIO");
     } else if (key == kEsc) {
         lastMciResult = sendMci("stop disp1");
         return false;

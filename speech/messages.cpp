@@ -41,7 +41,7 @@ void speakChar(uint8_t c) {
 
 void spellText(const std::string& text) {
     for (char c : text) {
-        if (TlCrt::keyPressed()) return;
+        if (TlCrt::keyPressed() || TlCrt::silenced()) return;
         speakChar(static_cast<uint8_t>(c));
     }
 }

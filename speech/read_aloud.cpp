@@ -143,7 +143,7 @@ void speakBuiltIn(const std::string& text) {
 
 void speakExternal(const std::string& text) {
     waitSpeech();
-    if (TlCrt::keyPressed()) return;
+    if (TlCrt::keyPressed() || TlCrt::silenced()) return;
     tlsapi::engineSpeak(text);
     utterancePending = true;
 }

@@ -106,8 +106,9 @@ TEST_F(PlayersHeard, CdKeysSayTheTrackTheStateAndTheEnds) {
     EXPECT_FALSE(keys.ranOut());
     EXPECT_FALSE(during.ranOut());
     EXPECT_EQ(ear.take(),
-              (Names{"KTQOPCDP", "l", "KTTOCAND", "KTFAIXA", "_dois", "KTFAIXA", "_tres", "beep",
-                     "KTPARADO", "KTQOPCDP", "e", "KTGAVABR", "KTQOPCDP", "\x1B", "KTDESIST"}));
+              (Names{"KTQOPCDP", "l", "KTTOCAND", "click", "KTFAIXA", "_dois", "click", "KTFAIXA",
+                     "_tres", "beep", "KTPARADO", "KTQOPCDP", "e", "KTGAVABR", "KTQOPCDP", "\x1B",
+                     "KTDESIST"}));
 }
 
 TEST_F(PlayersHeard, CdTimesAreSaidInWordsAndTheLastOneAgain) {

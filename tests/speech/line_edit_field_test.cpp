@@ -172,8 +172,9 @@ TEST_F(LineEditTest, F8SaysTheTimeAndCtrlF8TheDate) {
 TEST_F(LineEditTest, CtrlAloneSilencesAndQueuesNoKey) {
     tlwin::startSpeech(0, ear.folder("msg"));
     sound_test::writeFile(ear.folder("msg") + "LONGO.wav",
-                          sound_test::waveImage(sound_test::tone8(60000, 40, 1), 11025));
-    // Ctrl goes down 200 ms into the five seconds of sound.
+                          sound_test::waveImage(sound_test::tone8(150000, 40, 1), 11025));
+    // Ctrl goes down 200 ms into fourteen seconds of sound (more than one buffer), which is
+    // followed by the same again: neither the rest nor the next one is heard.
     struct CtrlLater : platform::PumpSource {
         std::chrono::steady_clock::time_point due =
             std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
@@ -192,6 +193,7 @@ TEST_F(LineEditTest, CtrlAloneSilencesAndQueuesNoKey) {
         }
     } ctrl;
     const auto start = std::chrono::steady_clock::now();
+    tlwin::playMessage("LONGO");
     tlwin::playMessage("LONGO");
     while (tlwin::speechBusy()) TlCrt::waitMessage();
     const auto took = std::chrono::steady_clock::now() - start;
