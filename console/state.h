@@ -37,6 +37,7 @@ struct ConsoleState {
     int fontHeight = 0, fontWidth = 0;
     // Magnifier.
     bool magnifierOn = false;
+    int magnifierX = 0, magnifierY = 0;  // the mouse, where the enlarged part is taken from
     std::optional<platform::Bitmap> magnifierBitmap;
     // Key queue and braille.
     std::array<uint8_t, 64> keyQueue{};
@@ -58,6 +59,11 @@ void loadTimeSetup();
 void ensureClassRegistered();
 // screen.cpp
 void paintStretch(int row, int from, int to);
+// paintStretch without the magnifier's say: the cells at their own size.
+void drawRow(int row, int from, int to);
+void drawMagnified(int x, int y);
+// While the magnifier is on: the live screen, enlarged around the mouse.
+void refreshMagnified();
 void paintMessage();
 void minMaxQuery(platform::MinMaxInfo* info);
 void createBuffers();

@@ -27,7 +27,7 @@ export SONATECA_MEDIA_OPTIONS="ao=pcm;ao-pcm-waveheader=no;vo=null;ao-pcm-file=$
 watch="$(dirname "$0")/silence_watch.py"
 
 # The player (A, the file's name) and then the CD player (C), from the menu; the program's
-# last key (F, its goodbye) is not measured, as the capture ends with the program.
+# last key (Esc at the menu, its goodbye) is not measured, as the capture ends with the program.
 "$BIN/sonateca" &
 prog=$!
 focus_window --class sonateca >/dev/null
@@ -38,8 +38,13 @@ python3 "$watch" "$work/speech.pipe" "${SONATECA_SILENCE_LIMIT_MS:-300}" sleep:1
     c l a v ctrl+k ctrl+l ctrl+r p d x sleep:1 quiet:Control_L e f i s F1 sleep:1 \
     quiet:Control_R hold:ctrl+alt+F9 Escape Escape ||
     fail "a key was followed by silence"
-xdotool key f
-for _ in $(seq 50); do kill -0 "$prog" 2>/dev/null || break; sleep 0.1; done
+# Esc until the menu's own Esc ends the program (from the CD player: one to the menu, one out).
+for _ in $(seq 6); do
+    kill -0 "$prog" 2>/dev/null || break
+    xdotool key Escape
+    sleep 1.5
+done
+kill -0 "$prog" 2>/dev/null && fail "the program did not end on Esc"
 wait "$prog" || fail "the program did not end with exit code 0"
 prog=""
 echo "no silent keys end to end: ok"
