@@ -3,6 +3,7 @@
 // std::cout at the process's standard output for the run and gives it back afterwards.
 #pragma once
 
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -24,6 +25,22 @@ class StdoutBuf final : public std::streambuf {
     }
     int sync() override { return std::fflush(stdout) == 0 ? 0 : -1; }
 };
+
+// The X key pressed on the window, pushed as the system delivers it (from any thread).
+inline void pushKeyFrom(uint32_t windowId) {
+    SDL_Event down{};
+    down.type = SDL_KEYDOWN;
+    down.key.windowID = windowId;
+    down.key.state = SDL_PRESSED;
+    down.key.keysym.scancode = SDL_SCANCODE_X;
+    down.key.keysym.sym = SDLK_x;
+    SDL_PushEvent(&down);
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    text.text.windowID = windowId;
+    text.text.text[0] = 'x';
+    SDL_PushEvent(&text);
+}
 
 inline int runBenchmarks(int argc, char** argv) {
     static StdoutBuf terminal;

@@ -37,21 +37,6 @@ void headless() {
     setenv("SDL_DISKAUDIODELAY", "46", 1);
 }
 
-void pushKeyFrom(uint32_t windowId) {
-    SDL_Event down{};
-    down.type = SDL_KEYDOWN;
-    down.key.windowID = windowId;
-    down.key.state = SDL_PRESSED;
-    down.key.keysym.scancode = SDL_SCANCODE_X;
-    down.key.keysym.sym = SDLK_x;
-    SDL_PushEvent(&down);
-    SDL_Event text{};
-    text.type = SDL_TEXTINPUT;
-    text.text.windowID = windowId;
-    text.text.text[0] = 'x';
-    SDL_PushEvent(&text);
-}
-
 void BM_KeyToSilence(benchmark::State& state) {
     TlCrt::openConsole();
     const uint32_t windowId = platform::sdlWindowId(TlCrt::consoleWindow);
@@ -71,7 +56,7 @@ void BM_KeyToSilence(benchmark::State& state) {
         std::thread presser([&] {
             std::this_thread::sleep_for(std::chrono::milliseconds(keyAfterMs));
             keyAt = Clock::now().time_since_epoch().count();
-            pushKeyFrom(windowId);
+            bench::pushKeyFrom(windowId);
         });
         while (tlwin::speechBusy()) TlCrt::waitMessage();
         const int64_t stopped = Clock::now().time_since_epoch().count();

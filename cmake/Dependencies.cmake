@@ -9,10 +9,11 @@ pkg_check_modules(CDIO REQUIRED IMPORTED_TARGET libcdio)
 pkg_check_modules(ESPEAK REQUIRED IMPORTED_TARGET espeak-ng)
 pkg_check_modules(SPEECHD REQUIRED IMPORTED_TARGET speech-dispatcher)
 pkg_check_modules(SOXR REQUIRED IMPORTED_TARGET soxr)
+pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
 
 add_library(sonateca_deps INTERFACE)
 add_library(sonateca::deps ALIAS sonateca_deps)
 target_link_libraries(sonateca_deps INTERFACE
   PkgConfig::SDL2 PkgConfig::SDL2_TTF PkgConfig::FONTCONFIG PkgConfig::MPV
-  PkgConfig::FLUIDSYNTH PkgConfig::CDIO PkgConfig::ESPEAK PkgConfig::SPEECHD
+  PkgConfig::FLUIDSYNTH PkgConfig::CDIO PkgConfig::ESPEAK PkgConfig::SPEECHD PkgConfig::X11
   ${CMAKE_DL_LIBS})

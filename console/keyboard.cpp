@@ -83,6 +83,30 @@ void append(uint8_t b) {
     detail::endProgram(255);
 }
 
+// The desktop-safe second keys of the screen review and the braille keyboard.
+bool secondKeyDown(int k) {
+    const detail::SecondKeys& keys = state.secondKeys;
+    // Ctrl with a letter also makes a control character: it belongs to the second key.
+    state.swallowChar = ctrl() && k >= 'A' && k <= 'Z';
+    if (detail::isSecondKey(keys.review, k)) {
+        if (state.keyCount <= 62) {
+            append(0);
+            append(reviewKeyCode);
+        }
+        return true;
+    }
+    if (detail::isSecondKey(keys.brailleNext, k)) {
+        setBrailleMode(state.brailleMode + 1);
+        return true;
+    }
+    if (detail::isSecondKey(keys.brailleOff, k)) {
+        setBrailleMode(0);
+        return true;
+    }
+    state.swallowChar = false;
+    return false;
+}
+
 void keyDown(int k) {
     if (checkBreak && k == VK_CANCEL) breakOut();
     if (k == VK_CONTROL) {
@@ -90,6 +114,7 @@ void keyDown(int k) {
         if (silenceHook) silenceHook();
         return;
     }
+    if (secondKeyDown(k)) return;
     if (alt()) {
         if (ctrl() && k == VK_F12) {
             setBrailleMode(0);
@@ -128,6 +153,10 @@ void keyDown(int k) {
 }
 
 void character(uint8_t c) {
+    if (state.swallowChar) {
+        state.swallowChar = false;
+        return;
+    }
     bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
     if (state.brailleMode != 0 && (c == ' ' || letter)) return;
     if (state.keyCount >= 64) return;

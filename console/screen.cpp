@@ -209,6 +209,7 @@ void openConsole() {
         detail::endProgram(1);
     }
     detail::readSettings();
+    detail::readSecondKeys();
     platform::FontMetrics fm = platform::fontMetrics(state.font);
     state.cellWidth = std::max(1, fm.averageCharWidth);
     state.lineHeight = std::max(1, fm.height + fm.externalLeading);

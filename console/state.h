@@ -13,6 +13,17 @@
 
 namespace TlCrt::detail {
 
+// A key with its modifiers, as section TECLAS of TELUVA.INI names it ("Ctrl+Shift+F9").
+struct SecondKey {
+    int vk = 0;  // 0: none
+    bool ctrl = false, shift = false, alt = false;
+};
+struct SecondKeys {
+    SecondKey review{platform::VK_F1 + 8, true, true, false};
+    SecondKey brailleNext{platform::VK_F11, true, true, false};
+    SecondKey brailleOff{platform::VK_F12, true, true, false};
+};
+
 struct ConsoleState {
     // Screen buffer and cursor (0-based).
     std::vector<uint8_t> chars, attrs;
@@ -45,6 +56,8 @@ struct ConsoleState {
     int32_t brailleMode = 0;
     uint8_t brailleChord = 0, keysDown = 0;
     bool capitalNext = false, capsLock = false, numberMode = false;
+    SecondKeys secondKeys;
+    bool swallowChar = false;  // the character message of a second key's key-down
     // Tone.
     std::vector<uint8_t> toneImage;
     std::vector<int> tonesPlayed;
@@ -76,6 +89,10 @@ void hideCaretNow();
 // keyboard.cpp
 intptr_t windowProc(platform::Window window, uint32_t msg, uintptr_t wParam, intptr_t lParam);
 void applyBrailleMode(int32_t mode, int32_t previous);
+// desktop_keys.cpp
+void readSecondKeys();
+SecondKey parseSecondKey(const std::string& text);  // vk 0 when it names no usable key
+bool isSecondKey(const SecondKey& key, int vk);     // vk with exactly the key's modifiers held
 // settings.cpp
 void readSettings();
 int32_t lenientInt(std::string_view text);

@@ -110,6 +110,15 @@ bool postToConsole(uint32_t msg, uintptr_t wParam = 0, intptr_t lParam = 0);
 bool shiftHeld();
 bool ctrlHeld();
 bool altHeld();
+// The screen review's second key (desktops take Ctrl+Alt+F9) arrives as 0 and this code.
+inline constexpr uint8_t reviewKeyCode = 0xF0;
+// Whether the code read after a 0 asks for the screen review: Ctrl+Alt+F9 (102 with Alt still
+// held) or the second key of section TECLAS (Ctrl+Shift+F9 unless changed there).
+bool isReviewKey(uint8_t code);
+// The second keys as TELUVA.INI or the defaults set them, for the help ("Ctrl+Shift+F9").
+std::string reviewKeyName();
+std::string brailleNextKeyName();
+std::string brailleOffKeyName();
 // The queue itself, for those who look without taking.
 int32_t keyCount();
 // Braille keyboard: 0 off, 1 braille, 2 braille with number and capital signs. Setting it sounds

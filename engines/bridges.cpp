@@ -1,4 +1,7 @@
+#include "engines/TLSAPI54.h"
 #include "engines/bridge.h"
+#include "engines/tlSapi5.h"
+#include "engines/tlsapi4.h"
 
 namespace tlsapi {
 
@@ -19,10 +22,13 @@ EngineFamily familyOf(int32_t kind) {
 const EngineBridge* builtInBridge(EngineFamily family) {
     switch (family) {
         case EngineFamily::VoicePackage:
-        case EngineFamily::Sapi5:
-        case EngineFamily::Sapi54:
-        case EngineFamily::Sapi4:
             return nullptr;
+        case EngineFamily::Sapi5:
+            return tlSapi5::sapi5Bridge();
+        case EngineFamily::Sapi54:
+            return TLSAPI54::sapi54Bridge();
+        case EngineFamily::Sapi4:
+            return tlsapi4::sapi4Bridge();
     }
     return nullptr;
 }

@@ -5,6 +5,7 @@
 #include <array>
 #include <climits>
 #include <cstring>
+#include <iostream>
 #include <vector>
 
 #include "console/tlcrt.h"
@@ -213,6 +214,17 @@ bool playerKey(bool& playing) {
     return true;
 }
 
+// The media library plays on with no sound output: the user must not think it is broken.
+void warnSilentPlayback() {
+    std::cerr << "sonateca: aviso: nenhuma sa\u00edda de som para a m\u00eddia; ela toca em "
+                 "sil\u00eancio"
+              << std::endl;
+    tlwin::writeLnSpoken(
+        "Aviso: sem sa\xED"
+        "da de som, a m\xED"
+        "dia toca em sil\xEAncio.");
+}
+
 }  // namespace
 
 const char* mciReply() {
@@ -226,6 +238,7 @@ uint32_t sendMci(const std::string& command) {
     if (command.size() <= platform::MCI_MAX_COMMAND)
         code = platform::mciSendString(command.c_str(), media.reply.data(), media.reply.size());
     TlCrt::keyPressed();
+    if (platform::takeSilentPlaybackNotice()) warnSilentPlayback();
     return code;
 }
 

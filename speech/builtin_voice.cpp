@@ -36,6 +36,10 @@ std::string builtInVoiceSetName() {
     return tlTradut::diphoneSetName;
 }
 
+std::string builtInVoiceMissing() {
+    return tlTradut::missingPath;
+}
+
 void speakPhrase(const std::string& phrase) {
     tlTradut::speakPhonemes(tlinter::translateText(phrase.substr(0, kPhraseChars)), false);
 }

@@ -16,6 +16,8 @@ struct VoiceLevel {
 int32_t startBuiltInVoice(const VoiceLevel& level);
 void stopBuiltInVoice();
 std::string builtInVoiceSetName();
+// The folder or file that was missing when the voice last failed to start (disk name).
+std::string builtInVoiceMissing();
 // Translates a phrase to phonemes and speaks them; returns when played or cut by a key.
 void speakPhrase(const std::string& phrase);
 

@@ -132,25 +132,54 @@ void ordinaryKey(Edit& e, uint8_t key) {
         case 13:
         case 10:
         case 9:
-        case 27: e.end(key); return;
-        case 8: backspace(e); return;
-        case 127: deleteWord(e); return;
-        case 3: copy(e); return;
-        case 22: paste(e); return;
-        case 4: blankFromCursor(e); return;
-        case 19: deleteBeforeCursor(e); return;
-        case 25: blankAll(e); return;
-        case 21: undo(e); return;
-        case 11: speakText(std::to_string(e.cursor)); return;
-        case 28: playDialTones(e.text); return;
-        case 222: readAllWhenQuiet(e); return;
-        case 223: return;
+        case 27:
+            e.end(key);
+            return;
+        case 8:
+            backspace(e);
+            return;
+        case 127:
+            deleteWord(e);
+            return;
+        case 3:
+            copy(e);
+            return;
+        case 22:
+            paste(e);
+            return;
+        case 4:
+            blankFromCursor(e);
+            return;
+        case 19:
+            deleteBeforeCursor(e);
+            return;
+        case 25:
+            blankAll(e);
+            return;
+        case 21:
+            undo(e);
+            return;
+        case 11:
+            speakText(std::to_string(e.cursor));
+            return;
+        case 28:
+            playDialTones(e.text);
+            return;
+        case 222:
+            readAllWhenQuiet(e);
+            return;
+        case 223:
+            return;
     }
     firstKeyRule(e, key);
     if (key >= 32) insert(e, key);
 }
 
 void extendedKey(Edit& e, uint8_t code, bool shift) {
+    if (reviewKey(code)) {
+        reviewScreen();
+        return;
+    }
     if (shift && e.selectionStart == 0) e.selectionStart = e.cursor;
     // Delete keeps the selection too: it removes what Shift and the arrows selected.
     if (!shift && code != 254 && code != 255 && code != 83) e.clearSelection();
@@ -161,10 +190,18 @@ void extendedKey(Edit& e, uint8_t code, bool shift) {
             else
                 readWordAtCursor(e);
             break;
-        case 62: toggleEcho(); break;
-        case 66: tlHora::speakNow(); break;
-        case 101: tlHora::speakToday(); break;
-        case 70: openWordAsLink(e); break;
+        case 62:
+            toggleEcho();
+            break;
+        case 66:
+            tlHora::speakNow();
+            break;
+        case 101:
+            tlHora::speakToday();
+            break;
+        case 70:
+            openWordAsLink(e);
+            break;
         case 71:
             e.cursor = 1;
             if (!shift) sayCharAt(e, 1);
@@ -173,25 +210,36 @@ void extendedKey(Edit& e, uint8_t code, bool shift) {
             e.cursor = e.textEnd();
             if (!shift) sayCharAt(e, e.cursor - 1);
             break;
-        case 75: left(e); break;
-        case 77: right(e); break;
+        case 75:
+            left(e);
+            break;
+        case 77:
+            right(e);
+            break;
         case 115:
             if (wordLeft(e) && !shift) sayWordReached(e);
             break;
         case 116:
             if (wordRight(e) && !shift) sayWordReached(e);
             break;
-        case 83: deleteKey(e); break;
-        case 94: speakText(e.text); break;
-        case 97: changeSpeed(); break;
-        case 102:
-            if (reviewKey(code))
-                reviewScreen();
-            else
-                e.end(102);
+        case 83:
+            deleteKey(e);
             break;
-        case 255: copy(e); break;
-        case 254: paste(e); break;
+        case 94:
+            speakText(e.text);
+            break;
+        case 97:
+            changeSpeed();
+            break;
+        case 102:
+            e.end(102);
+            break;
+        case 255:
+            copy(e);
+            break;
+        case 254:
+            paste(e);
+            break;
         default:
             if (code < 120 || code > 129) e.end(code);
     }

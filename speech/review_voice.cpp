@@ -19,7 +19,7 @@ void installReviewVoice() {
 }
 
 bool reviewKey(uint8_t code) {
-    return code == 102 && TlCrt::altHeld();
+    return TlCrt::isReviewKey(code);
 }
 
 void reviewScreen() {

@@ -18,46 +18,29 @@ const std::string kIniName = "TELUVA.INI";
 // helper is used here: other units may not be set up yet.
 std::string noteStartFolder() {
     std::error_code ec;
-    std::string folder = std::filesystem::current_path(ec).string();
-    if (ec) folder = "/";
-    folder = platform::files::textFromUtf8(folder);
+    const std::filesystem::path current = std::filesystem::current_path(ec);
+    std::string folder = platform::files::textFromUtf8(ec ? std::string("/") : current.string());
     if (!folder.empty() && folder.back() == '/') folder.pop_back();
     return folder;
 }
 
-// The Windows folder's file wins; the start folder's is the fall-back.
+// The Windows folder's file wins; the start folder's is the fall-back, and without either the
+// default configuration beside the program speaks.
 std::string iniFile() {
     if (!platform::profilePath(kIniName).empty()) return kIniName;
-    return platform::files::diskPath(startFolder + "/" + kIniName);
-}
-
-std::string programFolder(const std::string& file) {
-    std::string folder = platform::profileString("TELUVA", "PGMTELUVA", "", file, kValueBuffer);
-    if (folder.empty() || folder[0] == '@') return startFolder;
-    return folder;
-}
-
-// Each "@" of the value as read is expanded once: a program folder that holds "@/" itself is
-// not expanded again, so the expansion always ends.
-std::string expandAt(const std::string& value, const std::string& file) {
-    if (value.find('@') == std::string::npos) return value;
-    const std::string folder = programFolder(file);
-    std::string out;
-    size_t from = 0;
-    if (value[0] == '@') {
-        out = folder;
-        from = 1;
-    }
-    for (size_t at; (at = value.find("@/", from)) != std::string::npos; from = at + 1)
-        out += value.substr(from, at - from) + folder;
-    return out + value.substr(from);
+    const std::string start = platform::files::diskPath(startFolder + "/" + kIniName);
+    if (!platform::profilePath(start).empty()) return start;
+    return platform::dataFolder() + "/" + kIniName;
 }
 
 int digitValue(char c, int base) {
     int d = -1;
-    if (c >= '0' && c <= '9') d = c - '0';
-    else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
-    else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
+    if (c >= '0' && c <= '9')
+        d = c - '0';
+    else if (c >= 'a' && c <= 'f')
+        d = c - 'a' + 10;
+    else if (c >= 'A' && c <= 'F')
+        d = c - 'A' + 10;
     return d < base ? d : -1;
 }
 
@@ -67,9 +50,9 @@ std::string startFolder = noteStartFolder();
 
 std::string readIniSetting(const std::string& section, const std::string& key) {
     const std::string file = iniFile();
-    const std::string value = platform::profileString(section.empty() ? "TELUVA" : section, key,
-                                                      "", file, kValueBuffer);
-    return expandAt(value, file);
+    const std::string value =
+        platform::profileString(section.empty() ? "TELUVA" : section, key, "", file, kValueBuffer);
+    return platform::expandFamilyFolder(value, file);
 }
 
 int32_t iniNumber(const std::string& value, bool* complete) {

@@ -1,15 +1,14 @@
 // Bringing speech up from the settings of a speed level, and down again.
+#include <iostream>
+
 #include "console/tlcrt.h"
 #include "engines/tlsapi.h"
+#include "platform/files/files.h"
 #include "platform/profile/profile.h"
 #include "speech/builtin_voice.h"
 #include "speech/settings_testing.h"
 #include "speech/tlwin.h"
 #include "synth/tlwav.h"
-
-#ifndef TELUVA_DATA_HOME
-#define TELUVA_DATA_HOME "/usr/local/share/teluva"
-#endif
 
 namespace tlwin {
 
@@ -57,11 +56,38 @@ VoiceLevel loadLevel(int32_t level) {
     return voice;
 }
 
-// Nothing can be said: the reason is written, and the user reads it before the end.
-[[noreturn]] void failStart(int32_t code) {
+// A folder holds what the system allows, not a fixed number of characters.
+constexpr size_t kFolderChars = 4096;
+
+// Whatever can still sound tells a user who cannot read the screen: the recorded message when
+// its file is there, then three falling tones, which need no file at all.
+void soundStartFailure(const std::string& folder) {
+    for (const std::string& file : {withSeparator(folder) + "KTERRINI.wav",
+                                    platform::dataFolder() + "/som/sonateca/KTERRINI.wav"}) {
+        if (tlwav::playWaveFile(file) != 0) continue;
+        while (speechBusy()) TlCrt::waitMessage();
+        break;
+    }
+    for (int frequency : {880, 660, 440}) {
+        TlCrt::playTone(frequency);
+        TlCrt::delay(250);
+        TlCrt::stopTone();
+    }
+}
+
+// The voice cannot speak: the reason and the missing file are written on the screen and on
+// standard error, the failure is heard, and the user presses Enter before the end.
+[[noreturn]] void failStart(int32_t code, const std::string& folder) {
+    const std::string missing = builtInVoiceMissing();
     TlCrt::writeLn("Erro de inicializa\xE7\xE3o: " + std::to_string(code));
     TlCrt::writeLn("Banco de dados de voz: " + builtInVoiceSetName());
+    if (!missing.empty())
+        TlCrt::writeLn("N\xE3o encontrado: " + platform::files::programPath(missing));
+    std::cerr << "sonateca: erro de inicializa\u00e7\u00e3o " << code << ", banco de dados de voz "
+              << builtInVoiceSetName()
+              << "; n\u00e3o encontrado: " << (missing.empty() ? "?" : missing) << std::endl;
     stopBuiltInVoice();
+    soundStartFailure(folder);
     TlCrt::readLn();
     TlCrt::closeConsole();
 }
@@ -79,11 +105,13 @@ void startEngine() {
 
 void startSpeech(int32_t level, const std::string& folder) {
     const VoiceLevel voice = loadLevel(chooseLevel(level));
-    if (const int32_t code = startBuiltInVoice(voice); code != 0) failStart(code);
+    if (const int32_t code = startBuiltInVoice(voice); code != 0) failStart(code, folder);
     messageFolder = withSeparator(folder);
     // Straight from the Windows folder's file: no start-folder file, no "@".
-    commonMessageFolder = withSeparator(platform::profileString(
-        "TRADUTOR", "DIRLETRAS", TELUVA_DATA_HOME "/som/letras/", "TELUVA.INI"));
+    commonMessageFolder = withSeparator(platform::expandFamilyFolder(
+        platform::profileString("TRADUTOR", "DIRLETRAS", platform::dataFolder() + "/som/letras/",
+                                "TELUVA.INI", kFolderChars + 1),
+        "TELUVA.INI"));
     externalEngineActive = false;
     if (iniSwitch(readIniSetting("TRADUTOR", "SAPI"))) startEngine();
     TlCrt::silenceHook = stopSpeech;

@@ -122,7 +122,8 @@ void readLineSpoken(std::string& text);
 void openLink(const std::string& target);
 // Hands the screen review this unit's voice (the review lives in the console).
 void installReviewVoice();
-// The screen review's key, given the code read after an extended key's 0: Ctrl+Alt+F9.
+// The screen review's key, given the code read after an extended key's 0: Ctrl+Alt+F9, or its
+// desktop-safe second key (TlCrt::isReviewKey).
 bool reviewKey(uint8_t code);
 // Runs the screen review with this unit's voice; back where it was on Esc.
 void reviewScreen();

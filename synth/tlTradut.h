@@ -13,6 +13,8 @@ namespace tlTradut {
 extern std::string letterFolder;    // recorded letters (TRADUTOR dirLetras)
 extern std::string diphoneFolder;   // database, regras.rgr, portug.exc (TRADUTOR DIRDIFONES)
 extern std::string diphoneSetName;  // base name of the database files, at most 8 characters
+// The folder or file whose absence made the last start fail (as the disk names it); else empty.
+extern std::string missingPath;
 
 // Cut length, fewest samples a cut diphone keeps, pause between words; all in samples.
 void setDiphoneParams(int32_t cutLength, int32_t minimumLength, int32_t wordPause);

@@ -11,10 +11,6 @@
 #include "synth/tlTradut_testing.h"
 #include "synth/tlinter.h"
 
-#ifndef TELUVA_DATA_HOME
-#define TELUVA_DATA_HOME "/usr/local/share/teluva"
-#endif
-
 namespace fs = std::filesystem;
 
 namespace tlTradut {
@@ -22,27 +18,38 @@ namespace tlTradut {
 std::string letterFolder;
 std::string diphoneFolder;
 std::string diphoneSetName = "DIFONES2";
+std::string missingPath;
 State state;
 
 namespace {
 
-constexpr size_t kFolderChars = 80;
+// A folder holds what the system allows, not a fixed number of characters.
+constexpr size_t kFolderChars = 4096;
 
-// Reads a folder key of TRADUTOR straight from the configuration file, and changes into the
-// folder to prove it is there. It then ends with the separator.
-bool enterFolder(const char* key, const char* defaultFolder, std::string& folder) {
-    folder = platform::profileString("TRADUTOR", key, defaultFolder, "TELUVA.INI",
-                                     kFolderChars + 1);
+// Reads a folder key of TRADUTOR straight from the configuration file (default: the data folder
+// beside the program; "@" stands for the family's folder), and changes into the folder to prove
+// it is there. It then ends with the separator.
+bool enterFolder(const char* key, const char* defaultSubfolder, std::string& folder) {
+    folder = platform::expandFamilyFolder(
+        platform::profileString("TRADUTOR", key, platform::dataFolder() + defaultSubfolder,
+                                "TELUVA.INI", kFolderChars + 1),
+        "TELUVA.INI");
     std::error_code ec;
     fs::current_path(folder, ec);
-    if (ec || folder.empty()) return false;
+    if (ec || folder.empty()) {
+        missingPath = folder;
+        return false;
+    }
     if (folder.back() != '/') folder += '/';
     return true;
 }
 
 bool loadIndex() {
     std::ifstream f(diphoneFolder + diphoneSetName + ".IND", std::ios::binary);
-    if (!f) return false;
+    if (!f) {
+        missingPath = diphoneFolder + diphoneSetName + ".IND";
+        return false;
+    }
     state.index.assign(std::istreambuf_iterator<char>(f), {});
     state.indexCount = state.index.size() / kRecordSize;
     return true;
@@ -55,12 +62,13 @@ bool openDiphoneSet() {
     state.indexCount = 0;
     std::error_code ec;
     fs::path current = fs::current_path(ec);
-    bool ok = enterFolder("dirLetras", TELUVA_DATA_HOME "/som/letras", letterFolder) &&
-              enterFolder("DIRDIFONES", TELUVA_DATA_HOME "/som/difones", diphoneFolder) &&
-              loadIndex();
+    missingPath.clear();
+    bool ok = enterFolder("dirLetras", "/som/letras", letterFolder) &&
+              enterFolder("DIRDIFONES", "/som/difones", diphoneFolder) && loadIndex();
     if (ok) {
         state.dataFile = open((diphoneFolder + diphoneSetName + ".DIF").c_str(), O_RDONLY);
         ok = state.dataFile >= 0;
+        if (!ok) missingPath = diphoneFolder + diphoneSetName + ".DIF";
     }
     if (!current.empty()) fs::current_path(current, ec);
     return ok;
@@ -74,8 +82,14 @@ void setDiphoneParams(int32_t cutLength, int32_t minimumLength, int32_t wordPaus
 
 int32_t startDiphoneSynth() {
     if (!openDiphoneSet()) return 1;
-    if (!tlinter::loadRules(diphoneFolder + "regras.rgr")) return 2;
-    if (!tlinter::loadExceptions(diphoneFolder + "portug.exc")) return 2;
+    if (!tlinter::loadRules(diphoneFolder + "regras.rgr")) {
+        missingPath = diphoneFolder + "regras.rgr";
+        return 2;
+    }
+    if (!tlinter::loadExceptions(diphoneFolder + "portug.exc")) {
+        missingPath = diphoneFolder + "portug.exc";
+        return 2;
+    }
     state.output = std::make_unique<uint8_t[]>(kOutputSize);
     state.fill = kHeaderSize;
     return 0;
@@ -91,7 +105,9 @@ void stopDiphoneSynth() {
     state.indexCount = 0;
 }
 
-void setSoundOutput(const SoundOutput& output) { state.sound = output; }
+void setSoundOutput(const SoundOutput& output) {
+    state.sound = output;
+}
 
 namespace testing {
 
@@ -101,6 +117,7 @@ void reset() {
     letterFolder.clear();
     diphoneFolder.clear();
     diphoneSetName = "DIFONES2";
+    missingPath.clear();
 }
 
 }  // namespace testing

@@ -34,6 +34,10 @@ constexpr uint32_t MCIERR_BAD_TIME_FORMAT = 293;
 constexpr uint32_t MCIERR_NO_CLOSING_QUOTE = 294;
 constexpr uint32_t MCIERR_INVALID_FILE = 296;  // unreadable or not a media file
 
+// True once after a media device began to play with no sound output because none could be opened
+// (the player goes on silently); the program tells the user.
+bool takeSilentPlaybackNotice();
+
 // Longest command text accepted; longer ones are refused with MCIERR_PARAM_OVERFLOW.
 constexpr size_t MCI_MAX_COMMAND = 512;
 

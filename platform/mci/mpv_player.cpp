@@ -4,8 +4,10 @@
 
 #include <chrono>
 #include <cstdio>
+#include <string>
 
 #include "platform/mci/mci.h"
+#include "platform/window/window.h"
 
 namespace platform::mci_detail {
 namespace {
@@ -30,9 +32,17 @@ const OptionList kDefaults = {
     {"title", "Sonateca"},
     // Closing a video window must not end the player under the program.
     {"input-builtin-bindings", "no"},
-    // Keys belong to the console window, also while a video plays (where honoured).
-    {"focus-on-open", "no"},
 };
+
+// A player fell back to no sound output without being asked to (no sound device, or the sound
+// server went away): the program must say so, so the notice waits until it is taken.
+bool silentNotice = false;
+
+bool asksFor(const OptionList& options, const char* option, const char* value) {
+    for (const auto& [name, given] : options)
+        if (name == option && given.rfind(value, 0) == 0) return true;
+    return false;
+}
 
 void setOptions(mpv_handle* handle, const OptionList& options) {
     for (const auto& [name, value] : options) {
@@ -45,6 +55,33 @@ void setOptions(mpv_handle* handle, const OptionList& options) {
 
 MpvPlayer::~MpvPlayer() {
     if (handle_ != nullptr) mpv_terminate_destroy(handle_);
+    if (videoWindow_ != 0) destroyVideoWindow(videoWindow_);
+}
+
+// The first real video track (cover art is no video) is shown in a window that never takes the
+// keyboard from the console, so Esc always reaches the player.
+void MpvPlayer::attachVideo() {
+    int64_t count = 0;
+    mpv_get_property(handle_, "track-list/count", MPV_FORMAT_INT64, &count);
+    for (int64_t i = 0; i < count; ++i) {
+        const std::string track = "track-list/" + std::to_string(i) + "/";
+        char* type = mpv_get_property_string(handle_, (track + "type").c_str());
+        const bool video = type != nullptr && std::string(type) == "video";
+        if (type != nullptr) mpv_free(type);
+        int art = 0;
+        mpv_get_property(handle_, (track + "albumart").c_str(), MPV_FORMAT_FLAG, &art);
+        if (!video || art) continue;
+        int64_t width = 640, height = 360;
+        mpv_get_property(handle_, (track + "demux-w").c_str(), MPV_FORMAT_INT64, &width);
+        mpv_get_property(handle_, (track + "demux-h").c_str(), MPV_FORMAT_INT64, &height);
+        videoWindow_ =
+            createVideoWindow("Sonateca", static_cast<int>(width), static_cast<int>(height));
+        if (videoWindow_ != 0) {
+            int64_t wid = static_cast<int64_t>(videoWindow_);
+            mpv_set_property(handle_, "wid", MPV_FORMAT_INT64, &wid);
+        }
+        return;
+    }
 }
 
 uint32_t MpvPlayer::open(const std::string& url, const OptionList& extra) {
@@ -53,18 +90,37 @@ uint32_t MpvPlayer::open(const std::string& url, const OptionList& extra) {
     setOptions(handle_, kDefaults);
     setOptions(handle_, extra);
     setOptions(handle_, mediaOptions());
+    nullAsked_ = asksFor(extra, "ao", "null") || asksFor(mediaOptions(), "ao", "null");
+    const bool noVideo = asksFor(extra, "vo", "null") || asksFor(mediaOptions(), "vo", "null") ||
+                         asksFor(extra, "video", "no");
     if (mpv_initialize(handle_) < 0) return MCIERR_HARDWARE;
+    // Between opening the file and choosing its tracks: the video gets its window there.
+    if (!noVideo) mpv_hook_add(handle_, 0, "on_preloaded", 0);
     const char* command[] = {"loadfile", url.c_str(), nullptr};
     if (mpv_command(handle_, command) < 0) return MCIERR_INVALID_FILE;
     auto deadline =
         std::chrono::steady_clock::now() + std::chrono::duration<double>(kLoadTimeoutSeconds);
     while (std::chrono::steady_clock::now() < deadline) {
         mpv_event* event = mpv_wait_event(handle_, 0.5);
-        if (event->event_id == MPV_EVENT_FILE_LOADED) return 0;
+        if (event->event_id == MPV_EVENT_HOOK) {
+            attachVideo();
+            mpv_hook_continue(handle_, static_cast<mpv_event_hook*>(event->data)->id);
+        }
+        if (event->event_id == MPV_EVENT_FILE_LOADED) {
+            noticeSilence();
+            return 0;
+        }
         if (event->event_id == MPV_EVENT_END_FILE || event->event_id == MPV_EVENT_SHUTDOWN)
             return MCIERR_INVALID_FILE;
     }
     return MCIERR_INVALID_FILE;
+}
+
+void MpvPlayer::noticeSilence() {
+    if (handle_ == nullptr || nullAsked_ || silenceNoticed_) return;
+    char* ao = mpv_get_property_string(handle_, "current-ao");
+    if (ao != nullptr && std::string(ao) == "null") silentNotice = silenceNoticed_ = true;
+    if (ao != nullptr) mpv_free(ao);
 }
 
 void MpvPlayer::pump() {
@@ -73,6 +129,9 @@ void MpvPlayer::pump() {
         switch (event->event_id) {
             case MPV_EVENT_NONE:
                 return;
+            case MPV_EVENT_AUDIO_RECONFIG:
+                noticeSilence();
+                break;
             case MPV_EVENT_PLAYBACK_RESTART:
                 seekLanded_ = true;
                 if (!paused_) seekTarget_.reset();
@@ -98,6 +157,7 @@ void MpvPlayer::setPaused(bool paused) {
     paused_ = paused;
     if (!paused && seekLanded_) seekTarget_.reset();
     mpv_set_property_string(handle_, "pause", paused ? "yes" : "no");
+    if (!paused) noticeSilence();
 }
 
 void MpvPlayer::seek(double seconds) {
@@ -148,3 +208,13 @@ bool MpvPlayer::atEnd() {
 }
 
 }  // namespace platform::mci_detail
+
+namespace platform {
+
+bool takeSilentPlaybackNotice() {
+    const bool notice = mci_detail::silentNotice;
+    mci_detail::silentNotice = false;
+    return notice;
+}
+
+}  // namespace platform

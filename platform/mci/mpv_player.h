@@ -44,12 +44,17 @@ class MpvPlayer {
   private:
     void pump();
     double number(const char* property);
+    void noticeSilence();
+    void attachVideo();
 
     mpv_handle* handle_ = nullptr;
     std::optional<double> seekTarget_;
     bool seekLanded_ = false;
     bool paused_ = true;
     bool lost_ = false;
+    bool nullAsked_ = false;       // the options ask for no sound output
+    bool silenceNoticed_ = false;  // its fall-back to no sound was noticed
+    uint64_t videoWindow_ = 0;     // the window the video is drawn into, if any
 };
 
 }  // namespace platform::mci_detail

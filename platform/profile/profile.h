@@ -24,3 +24,19 @@ std::string profileString(std::string_view section, std::string_view key,
                           size_t bufferSize = 255);
 
 }  // namespace platform
+
+namespace platform {
+
+// The family's data folder beside the program, as the disk names it (like the folder values of the
+// profile file), without a final separator: the nearest share/teluva at or above the program's
+// folder (<prefix>/share/teluva for <prefix>/bin/sonateca; share/teluva at the top of the build
+// tree). When there is none, <program folder>/../share/teluva, so that a failure can name it.
+// $TELUVA_DATA replaces it.
+std::string dataFolder();
+
+// "@" in a value read from the profile file: a leading "@" and each "@/" stand for the family's
+// program folder, which is the file's TELUVA/PGMTELUVA or, when that is empty or itself starts
+// with "@", dataFolder(). Each "@" of the value is expanded once, so the expansion always ends.
+std::string expandFamilyFolder(const std::string& value, std::string_view fileName);
+
+}  // namespace platform

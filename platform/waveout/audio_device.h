@@ -3,10 +3,16 @@
 // device writing over the first.
 #pragma once
 
+#include <string>
+
 namespace platform {
 
 // Starts SDL's audio subsystem once; false when the machine has no usable sound driver.
 bool initAudio();
+
+// Empty when a sound device opens; otherwise why not (the audio library's words). The program
+// runs on without sound and says so.
+std::string soundDeviceProblem();
 
 // True when owner now holds the device (or already held it). A device somebody else keeps open
 // while idle is closed first.

@@ -25,6 +25,11 @@ Uint32 postedEventType() {
 }  // namespace window_detail
 
 namespace {
+// Keys that reach a video's window belong to the program's first window.
+bool isVideoWindow(Uint32 id) {
+    return std::find(g.videoWindows.begin(), g.videoWindows.end(), id) != g.videoWindows.end();
+}
+
 void enqueue(Window w, uint32_t msg, uintptr_t wp, intptr_t lp, bool key = false,
              uint16_t mod = 0) {
     g.queue.push_back(Queued{Message{w, msg, wp, lp}, key, mod});
@@ -57,6 +62,10 @@ void translateEvent(const SDL_Event& e) {
     switch (e.type) {
         case SDL_WINDOWEVENT: {
             Window w = byId(e.window.windowID);
+            // A video's window closed from its frame goes out of sight; the sound plays on and
+            // the player's keys stay as they were.
+            if (!w && e.window.event == SDL_WINDOWEVENT_CLOSE && isVideoWindow(e.window.windowID))
+                SDL_HideWindow(SDL_GetWindowFromID(e.window.windowID));
             if (!w) return;
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
@@ -92,7 +101,9 @@ void translateEvent(const SDL_Event& e) {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             Window w = byId(e.key.windowID);
-            if (!w && g.windows.size() == 1) w = g.windows.front();
+            if (!w && (g.windows.size() == 1 || isVideoWindow(e.key.windowID)) &&
+                !g.windows.empty())
+                w = g.windows.front();
             if (!w) return;
             uint16_t mod = e.key.keysym.mod;
             int vk = vkFromEvent(e.key);
@@ -116,7 +127,9 @@ void translateEvent(const SDL_Event& e) {
         }
         case SDL_TEXTINPUT: {
             Window w = byId(e.text.windowID);
-            if (!w && g.windows.size() == 1) w = g.windows.front();
+            if (!w && (g.windows.size() == 1 || isVideoWindow(e.text.windowID)) &&
+                !g.windows.empty())
+                w = g.windows.front();
             if (!w) return;
             if (g.swallowText) {
                 g.swallowText = false;

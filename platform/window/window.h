@@ -282,4 +282,10 @@ std::string programFileName();
 // A modal message box with an OK button; returns when it is closed (at once when no display).
 void messageBox(std::string_view title, std::string_view text);
 
+// A window of the program's own for a media library to draw a video into (X11 only): it never
+// takes the keyboard focus, and keys that reach it all the same go to the program's first window.
+// Returns its native window id, or 0 when none can be made (the library then opens its own).
+uint64_t createVideoWindow(std::string_view caption, int width, int height);
+void destroyVideoWindow(uint64_t nativeId);
+
 }  // namespace platform

@@ -57,6 +57,7 @@ struct WindowGlobals {
     bool swallowText = false;
     CaretState caret;
     std::optional<Rect> workAreaOverride;
+    std::vector<Uint32> videoWindows;  // SDL ids of the windows videos are drawn into
 };
 // Never destroyed: the end-of-program step still looks at the windows.
 extern WindowGlobals& g;

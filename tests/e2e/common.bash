@@ -13,7 +13,8 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# Starts Xvfb on a free display of its own choosing and makes it this script's display.
+# Starts Xvfb on a free display of its own choosing and makes it this script's display. With
+# "standard", the keymap keeps the server's own keys (Ctrl+Alt+F1..F12), as on a real desktop.
 start_xvfb() {
     exec 3>"$work/display"
     Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
@@ -23,8 +24,13 @@ start_xvfb() {
     [[ -s "$work/display" ]] || fail "Xvfb did not start"
     export DISPLAY=":$(head -1 "$work/display")"
     unset SDL_VIDEODRIVER SDL_RENDER_DRIVER
-    # srvrkeys:none: Ctrl+Alt+F11 (braille mode) reaches the program instead of switching consoles.
-    setxkbmap br -option srvrkeys:none
+    if [[ "${1:-}" == standard ]]; then
+        setxkbmap br
+    else
+        # srvrkeys:none: Ctrl+Alt+F11 (braille mode) reaches the program instead of switching
+        # consoles.
+        setxkbmap br -option srvrkeys:none
+    fi
     xset r off
 }
 
@@ -41,4 +47,15 @@ focus_window() {
     for _ in $(seq 50); do xdotool windowfocus "$win" 2>/dev/null && break; sleep 0.1; done
     sleep 0.3
     echo "$win"
+}
+
+# Starts openbox, the window manager of the real-desktop tests, and waits until it manages.
+start_openbox() {
+    openbox --sm-disable >/dev/null 2>&1 &
+    pids+=($!)
+    for _ in $(seq 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+        sleep 0.1
+    done
+    fail "openbox did not start"
 }

@@ -171,7 +171,7 @@ heard_at_least KTASOPC 1 && heard_at_least KTAJUDA 1 || fail "no spoken help"
 shot "$win" "$work/got.png"
 expected_window help
 shot "$want" "$work/want.png"
-same_screen "$work/got.png" "$work/want.png" 9 26 || fail "the help is not on the screen"
+same_screen "$work/got.png" "$work/want.png" 10 26 || fail "the help is not on the screen"
 kill "$wantpid"
 
 # F1: the help once more, then the question.

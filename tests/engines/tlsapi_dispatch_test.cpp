@@ -19,9 +19,10 @@ class TlsapiDispatchTest : public ::testing::Test {
     void TearDown() override { tlsapi::testing::reset(); }
 };
 
-TEST_F(TlsapiDispatchTest, NoEngineIsBuiltInYet) {
+TEST_F(TlsapiDispatchTest, AKindWithoutAnEngineFailsToStartAndAnswersNothing) {
     EXPECT_EQ(tlsapi::engineKind, 4);
     for (int kind : {3, 4, 5, 54}) {
+        tlsapi::testing::setBridge(tlsapi::familyOf(kind), nullptr);
         EXPECT_FALSE(tlsapi::engineStart(0, 0, 0, kind, "")) << kind;
         EXPECT_EQ(tlsapi::engineKind, kind);
         EXPECT_FALSE(tlsapi::engineBusy(false));

@@ -205,3 +205,27 @@ TEST(MciReply, NumbersAsTheLauncherReadsThem) {
 }
 
 }  // namespace
+
+namespace {
+
+// With no sound output the media library plays on in silence: the user is told, once.
+TEST_F(MediaPlayer, PlayingWithoutSoundOutputIsReported) {
+    platform::mci_testing::setMediaOptions("ao=alsa;audio-device=alsa/sonateca-none;vo=null");
+    ::testing::internal::CaptureStderr();
+    key_feeder::KeyFeeder keys;
+    openTyped(keys, wav);
+    ASSERT_TRUE(deviceOpen);
+    keys.add("Esc");
+    SonaTeca::playMediaFile();
+    const std::string written = ::testing::internal::GetCapturedStderr();
+    int warnings = 0;
+    for (const auto& line : screen())
+        warnings += line.rfind(
+                        "Aviso: sem sa\xED"
+                        "da de som",
+                        0) == 0;
+    EXPECT_EQ(warnings, 1);
+    EXPECT_NE(written.find("sil\u00eancio"), std::string::npos) << written;
+}
+
+}  // namespace

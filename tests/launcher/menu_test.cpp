@@ -16,17 +16,19 @@ TEST_F(Program, GreetsAsksEchoesHelpsAndSaysGoodbye) {
     EXPECT_EQ(heard(), (Heard{"KTNICIAL", "KTQUALOP", "x", "KTASOPC", "KTAJUDA", "KTAJUMEN",
                               "KTQUALOP", "f", "KTFINAL"}));
     const std::vector<std::string> expected = {
-        "S O N A T E C A  -  Acionador Multim\xED" "dia",
+        "S O N A T E C A  -  Acionador Multim\xED"
+        "dia",
         "",
         "Sonateca - qual a op\xE7\xE3o ? X",
-        "As op\xE7\xF5" "es s\xE3o:",
+        "As op\xE7\xF5"
+        "es s\xE3o:",
         "    A - Toca um arquivo Multi-Midia",
         "    C - Acionar CD-Player",
         "    T - Toca arquivo atual",
         "    F - Fim do Sonateca",
+        "    Ctrl+Shift+F9 - Revis\xE3o de tela   Ctrl+Shift+F11 / F12 - Braille sim / n\xE3o",
         "",
         "Sonateca - qual a op\xE7\xE3o ? F",
-        "",
         "",
     };
     EXPECT_EQ(screen.rows, expected);

@@ -98,11 +98,22 @@ TEST_F(MciFile, OpensNamesWithBlanksAndAccents) {
     EXPECT_EQ(text("info disp1 file"), cp1252);
 }
 
-TEST_F(MciFile, OpensWithoutASoundDevice) {
+TEST_F(MciFile, OpensWithoutASoundDeviceAndSaysSo) {
+    // Asked for no sound output: nothing to report.
+    platform::takeSilentPlaybackNotice();
+    ASSERT_EQ(mci("open " + wav + " alias disp1").code, 0u);
+    ASSERT_EQ(mci("play disp1 from 1").code, 0u);
+    EXPECT_TRUE(waitFor([] { return number("status disp1 position") > 200; }));
+    EXPECT_FALSE(platform::takeSilentPlaybackNotice());
+    mci("close disp1");
+
+    // The output cannot open: the file still plays, silently, and the notice is there once.
     platform::mci_testing::setMediaOptions("ao=alsa;audio-device=alsa/sonateca-none;vo=null");
     ASSERT_EQ(mci("open " + wav + " alias disp1").code, 0u);
     ASSERT_EQ(mci("play disp1 from 1").code, 0u);
     EXPECT_TRUE(waitFor([] { return number("status disp1 position") > 200; }));
+    EXPECT_TRUE(platform::takeSilentPlaybackNotice());
+    EXPECT_FALSE(platform::takeSilentPlaybackNotice());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // TELUVA.INI lookups: which file, "@" for the program folder, numbers and switches.
 #include <gtest/gtest.h>
 
+#include "platform/profile/profile.h"
 #include "settings_fixture.h"
 #include "speech/tlwin.h"
 
@@ -25,14 +26,21 @@ TEST_F(IniFolders, AnEmptySectionIsTeluvaAndMissingValuesAreEmpty) {
     EXPECT_EQ(tlwin::readIniSetting("NADA", "OUTRA"), "");
 }
 
-TEST_F(IniFolders, NoFileAnywhereGivesEmptyValues) {
-    EXPECT_EQ(tlwin::readIniSetting("TRADUTOR", "VELOCIDADE"), "");
+TEST_F(IniFolders, NoFileAnywhereReadsTheDefaultConfigurationBesideTheProgram) {
+    // The test program, like the program itself, has the built data folder beside it.
+    EXPECT_EQ(tlwin::readIniSetting("TRADUTOR", "VELOCIDADE"), "3");
+    EXPECT_EQ(tlwin::readIniSetting("SONATECA", "DIRSONATECA"),
+              platform::dataFolder() + "/som/sonateca");
+    EXPECT_EQ(platform::dataFolder(), SONATECA_BINARY_DIR "/share/teluva");
+    // A file in the start folder still comes before it.
+    startIni("[TRADUTOR]\nVELOCIDADE=5\n");
+    EXPECT_EQ(tlwin::readIniSetting("TRADUTOR", "VELOCIDADE"), "5");
 }
 
 struct AtCase {
     const char* programFolder;  // null: no PGMTELUVA key
     const char* value;
-    const char* expected;       // "<start>" stands for the start folder
+    const char* expected;  // "<data>" stands for the data folder beside the program
 };
 
 TEST_F(IniFolders, AtStandsForTheProgramFolder) {
@@ -45,21 +53,21 @@ TEST_F(IniFolders, AtStandsForTheProgramFolder) {
         {"/opt/qorvel", "a@b", "a@b"},
         {"/opt/qorvel", "@", "/opt/qorvel"},
         {"/opt/qorvel", "", ""},
-        {"", "@/som", "<start>/som"},
-        {"@/qorvel", "@/som", "<start>/som"},
-        {nullptr, "x@/som", "x<start>/som"},
+        {"", "@/som", "<data>/som"},
+        {"@/qorvel", "@/som", "<data>/som"},
+        {nullptr, "x@/som", "x<data>/som"},
         // A program folder that holds "@/" itself is put in once, not again and again.
         {"/p@/q", "@/som", "/p@/q/som"},
         {"/p@/q", "a@/b", "a/p@/q/b"},
     };
-    const std::string start = this->start().string();
+    const std::string data = platform::dataFolder();
     for (const AtCase& c : cases) {
         std::string ini = "[TELUVA]\n";
         if (c.programFolder) ini += std::string("PGMTELUVA=") + c.programFolder + "\n";
         windowsIni(ini + "[X]\nK=" + c.value + "\n");
         std::string expected = c.expected;
-        if (size_t at = expected.find("<start>"); at != std::string::npos)
-            expected.replace(at, 7, start);
+        if (size_t at = expected.find("<data>"); at != std::string::npos)
+            expected.replace(at, 6, data);
         EXPECT_EQ(tlwin::readIniSetting("X", "K"), expected)
             << "PGMTELUVA=" << (c.programFolder ? c.programFolder : "(none)") << " K=" << c.value;
     }
@@ -71,14 +79,17 @@ TEST(IniNumber, ReadsLikeTheRunTimesConversion) {
         int32_t value;
         bool complete;
     } cases[] = {
-        {"150", 150, true},      {"  42", 42, true},       {"\t7", 7, true},
-        {"-5", -5, true},        {"+9", 9, true},          {"$1F", 31, true},
-        {"0x1f", 31, true},      {"0X10", 16, true},       {"-$10", -16, true},
-        {"12abc", 12, false},    {"80ms", 80, false},      {"abc", 0, false},
-        {"", 0, false},          {"   ", 0, false},        {"-", 0, false},
-        {"0x", 0, false},        {"$", 0, false},          {"$G", 0, false},
-        {"1 2", 1, false},       {"- 5", 0, false},        {"007", 7, true},
-        {"99999999999", 2147483647, false},
+        {"150", 150, true},  {"  42", 42, true},
+        {"\t7", 7, true},    {"-5", -5, true},
+        {"+9", 9, true},     {"$1F", 31, true},
+        {"0x1f", 31, true},  {"0X10", 16, true},
+        {"-$10", -16, true}, {"12abc", 12, false},
+        {"80ms", 80, false}, {"abc", 0, false},
+        {"", 0, false},      {"   ", 0, false},
+        {"-", 0, false},     {"0x", 0, false},
+        {"$", 0, false},     {"$G", 0, false},
+        {"1 2", 1, false},   {"- 5", 0, false},
+        {"007", 7, true},    {"99999999999", 2147483647, false},
     };
     for (const Case& c : cases) {
         bool complete = !c.complete;
@@ -88,8 +99,10 @@ TEST(IniNumber, ReadsLikeTheRunTimesConversion) {
 }
 
 TEST(IniSwitch, OnUnlessEmptyOrStartingWithN) {
-    for (const char* on : {"S", "Sim", "1", "y", "0", " N"}) EXPECT_TRUE(tlwin::iniSwitch(on)) << on;
-    for (const char* off : {"", "N", "n", "N\xE3o", "nao"}) EXPECT_FALSE(tlwin::iniSwitch(off)) << off;
+    for (const char* on : {"S", "Sim", "1", "y", "0", " N"})
+        EXPECT_TRUE(tlwin::iniSwitch(on)) << on;
+    for (const char* off : {"", "N", "n", "N\xE3o", "nao"})
+        EXPECT_FALSE(tlwin::iniSwitch(off)) << off;
 }
 
 }  // namespace

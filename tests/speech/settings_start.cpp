@@ -46,7 +46,7 @@ struct ProgramEnded {
 };
 
 class Start : public settings_test::IniFolders {
-protected:
+  protected:
     void SetUp() override {
         IniFolders::SetUp();
         TlCrt::testing::reset();
@@ -92,8 +92,10 @@ protected:
             } else if (size_t eq = line.find('='); eq != std::string::npos) {
                 auto it = left.find(section + "/" + line.substr(0, eq));
                 if (it != left.end()) {
-                    if (it->second) line = line.substr(0, eq + 1) + it->second;
-                    else line.clear();
+                    if (it->second)
+                        line = line.substr(0, eq + 1) + it->second;
+                    else
+                        line.clear();
                     left.erase(it);
                 }
             }
@@ -110,7 +112,7 @@ protected:
 
 // Level n of these settings has a comma pause of n * 10 + 1, to tell the levels apart.
 std::map<std::string, const char*> numberedLevels(const char* speed) {
-    return {{"TRADUTOR/VELOCIDADE", speed},   {"SINTETIZADOR/PAUSAVIRG1", "11"},
+    return {{"TRADUTOR/VELOCIDADE", speed},    {"SINTETIZADOR/PAUSAVIRG1", "11"},
             {"SINTETIZADOR/PAUSAVIRG2", "21"}, {"SINTETIZADOR/PAUSAVIRG3", "31"},
             {"SINTETIZADOR/PAUSAVIRG4", "41"}, {"SINTETIZADOR/PAUSAVIRG5", "51"}};
 }
@@ -119,8 +121,8 @@ TEST_F(Start, TheLevelComesFromTheConfigurationOnlyWhenNoneIsGiven) {
     const struct {
         const char* speed;
         int32_t level;
-    } cases[] = {{"1", 1}, {"5", 5}, {"7", 3}, {"0", 3}, {"", 3}, {"x", 3}, {"-2", 3}, {"2x", 2},
-                 {nullptr, 3}};
+    } cases[] = {{"1", 1}, {"5", 5},  {"7", 3},  {"0", 3},    {"", 3},
+                 {"x", 3}, {"-2", 3}, {"2x", 2}, {nullptr, 3}};
     for (const auto& c : cases) {
         start(0, numberedLevels(c.speed));
         EXPECT_EQ(tlwin::commaPause, c.level * 10 + 1) << (c.speed ? c.speed : "(none)");
@@ -186,12 +188,9 @@ TEST_F(Start, AnEngineWhenAskedForWithItsRate) {
         bool started;
         int32_t kindSet, rateGiven;
     } cases[] = {
-        {"N\xE3o", "5", "5", false, 4, -1},
-        {"", "5", "5", false, 4, -1},
-        {"Sim", "5", "15", true, 5, 0},
-        {"S", "4", "15", true, 4, 15},
-        {"S", nullptr, "15", true, 0, 0},
-        {"S", "54", "10", true, 54, 10},
+        {"N\xE3o", "5", "5", false, 4, -1}, {"", "5", "5", false, 4, -1},
+        {"Sim", "5", "15", true, 5, 0},     {"S", "4", "15", true, 4, 15},
+        {"S", nullptr, "15", true, 0, 0},   {"S", "54", "10", true, 54, 10},
         {"S", "3", "-4", true, 3, -4},
     };
     for (const auto& c : cases) {
@@ -235,38 +234,40 @@ struct EnterWhenAsked : platform::PumpSource {
     }
 };
 
-TEST_F(Start, AVoiceThatCannotStartIsReportedAndEndsTheProgram) {
+TEST_F(Start, AVoiceThatCannotStartIsReportedHeardAndEndsTheProgram) {
     sound_test::SoundCapture capture;
     TlCrt::testing::setExitHandler([](int code) { throw ProgramEnded{code}; });
     configure({{"SINTETIZADOR/DIFONES3", "NENHUMBANCO"}});
     EnterWhenAsked user;
     int exitCode = -1;
+    ::testing::internal::CaptureStderr();
     try {
         tlwin::startSpeech(3, "");
     } catch (const ProgramEnded& end) {
         exitCode = end.exitCode;
     }
+    const std::string written = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(exitCode, 0);
     ASSERT_TRUE(user.pressed);
-    EXPECT_EQ(user.rows, (std::vector<std::string>{"Erro de inicializa\xE7\xE3o: 1",
-                                                   "Banco de dados de voz: NENHUMBA", ""}));
-    // Nothing was said.
-    EXPECT_FALSE(capture.captured() && sound_test::countNot(capture.bytes(), 128) > 0);
-}
-
-TEST_F(Start, NoConfigurationAnywhereEndsTheProgramToo) {
-    TlCrt::testing::setExitHandler([](int code) { throw ProgramEnded{code}; });
-    EnterWhenAsked user;
-    int exitCode = -1;
-    try {
-        tlwin::startSpeech(0, "");
-    } catch (const ProgramEnded& end) {
-        exitCode = end.exitCode;
-    }
-    EXPECT_EQ(exitCode, 0);
     ASSERT_EQ(user.rows.size(), 3u);
     EXPECT_EQ(user.rows[0], "Erro de inicializa\xE7\xE3o: 1");
-    EXPECT_EQ(user.rows[1], "Banco de dados de voz:");
+    EXPECT_EQ(user.rows[1], "Banco de dados de voz: NENHUMBA");
+    // Which file is missing, on the screen and on standard error.
+    EXPECT_EQ(user.rows[2].rfind("N\xE3o encontrado: /", 0), 0u) << user.rows[2];
+    EXPECT_NE(written.find("NENHUMBA.IND"), std::string::npos) << written;
+    // And it is heard: the recorded message, then the falling tones.
+    ASSERT_TRUE(capture.captured());
+    EXPECT_GT(sound_test::countNot(capture.bytes(), 128), 1000);
+}
+
+TEST_F(Start, NoConfigurationAnywhereSpeaksWithTheDefaultsBesideTheProgram) {
+    tlwin::startSpeech(0, "");
+    EXPECT_EQ(tlwin::commonMessageFolder, SONATECA_BINARY_DIR "/share/teluva/som/letras/");
+    EXPECT_EQ(tlTradut::diphoneSetName, "DIFONES3");
+    EXPECT_EQ(tlTradut::diphoneFolder, SONATECA_BINARY_DIR "/share/teluva/som/difones/");
+    EXPECT_EQ(tlwin::readIniSetting("SONATECA", "DIRSONATECA"),
+              SONATECA_BINARY_DIR "/share/teluva/som/sonateca");
+    tlwin::endSpeech();
 }
 
 }  // namespace

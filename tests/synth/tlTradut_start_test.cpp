@@ -14,7 +14,7 @@ namespace tradut_test {
 namespace {
 
 class Start : public TradutTest {
-protected:
+  protected:
     void SetUp() override {
         TradutTest::SetUp();
         addDiphone("$PA", 15);
@@ -28,27 +28,57 @@ TEST_F(Start, ReportsWhatCouldNotBeOpened) {
     EXPECT_EQ(tlTradut::diphoneFolder, diphones.string() + "/");
     tlTradut::stopDiphoneSynth();
 
+    EXPECT_EQ(tlTradut::missingPath, "");
+
+    // Each failure names what is missing.
     writeIni((root / "nowhere").string(), diphones.string());
     EXPECT_EQ(tlTradut::startDiphoneSynth(), 1);
+    EXPECT_EQ(tlTradut::missingPath, (root / "nowhere").string());
     tlTradut::stopDiphoneSynth();
 
     writeIni(letters.string(), diphones.string());
     tlTradut::diphoneSetName = "OUTRO";
     EXPECT_EQ(tlTradut::startDiphoneSynth(), 1);  // no OUTRO.IND
+    EXPECT_EQ(tlTradut::missingPath, (diphones / "OUTRO.IND").string());
     tlTradut::stopDiphoneSynth();
     tlTradut::diphoneSetName = "DIFONES2";
 
     fs::remove(diphones / "DIFONES2.DIF");
     EXPECT_EQ(tlTradut::startDiphoneSynth(), 1);
+    EXPECT_EQ(tlTradut::missingPath, (diphones / "DIFONES2.DIF").string());
     tlTradut::stopDiphoneSynth();
 
     writeDatabase();
     fs::remove(diphones / "portug.exc");
     EXPECT_EQ(tlTradut::startDiphoneSynth(), 2);
+    EXPECT_EQ(tlTradut::missingPath, (diphones / "portug.exc").string());
     tlTradut::stopDiphoneSynth();
     std::ofstream(diphones / "portug.exc");
     fs::remove(diphones / "regras.rgr");
     EXPECT_EQ(tlTradut::startDiphoneSynth(), 2);
+    EXPECT_EQ(tlTradut::missingPath, (diphones / "regras.rgr").string());
+}
+
+TEST_F(Start, FoldersOfAnyLengthAndTheFamilyFolder) {
+    // Far past 80 characters: a checkout deep in the home folder.
+    fs::path deep = root / std::string(60, 'p') / std::string(60, 'q');
+    fs::create_directories(deep / "difones");
+    for (const char* name : {"regras.rgr", "portug.exc"}) std::ofstream(deep / "difones" / name);
+    writeIni(letters.string(), (deep / "difones").string());
+    EXPECT_EQ(start(), 1);  // the database is written into the fixture's own folder
+    fs::copy(diphones / "DIFONES2.IND", deep / "difones");
+    fs::copy(diphones / "DIFONES2.DIF", deep / "difones");
+    tlTradut::stopDiphoneSynth();
+    EXPECT_EQ(tlTradut::startDiphoneSynth(), 0);
+    EXPECT_EQ(tlTradut::diphoneFolder, (deep / "difones").string() + "/");
+    tlTradut::stopDiphoneSynth();
+
+    // "@" stands for PGMTELUVA.
+    std::ofstream(windows / "TELUVA.INI")
+        << "[TELUVA]\nPGMTELUVA=" << deep.string() << "\n[TRADUTOR]\ndirLetras=" << letters.string()
+        << "\nDIRDIFONES=@/difones\n";
+    EXPECT_EQ(tlTradut::startDiphoneSynth(), 0);
+    EXPECT_EQ(tlTradut::diphoneFolder, (deep / "difones").string() + "/");
 }
 
 TEST_F(Start, LeavesTheCurrentFolderAsItWas) {
@@ -82,8 +112,8 @@ TEST_F(Start, LongSpeechIsPlayedAsSeveralImages) {
 
 TEST_F(Start, PiecesLargerThanTheBufferArePlayedInParts) {
     addDiphone("$LO", 20, 65000);
-    writeLetter(66, 30, 70000);          // longer than the 64,000-byte work buffer
-    writeLetter(67, 31, 500, 100000);    // a large chunk ahead of its data
+    writeLetter(66, 30, 70000);        // longer than the 64,000-byte work buffer
+    writeLetter(67, 31, 500, 100000);  // a large chunk ahead of its data
     ASSERT_EQ(start(), 0);
     tlTradut::setDiphoneParams(0, 0, 0);
     tlTradut::speakPhonemes("[lO]", false);

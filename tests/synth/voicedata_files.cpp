@@ -61,14 +61,13 @@ void expectSound(const std::string& path) {
 
 const char* kMessages[] = {"KTNICIAL", "KTQUALOP", "KTFINAL",  "KTASOPC",  "KTAJUDA",  "KTDIGNOM",
                            "KTDESIST", "KTOK",     "KTDISNAO", "KTERRMCI", "KTAJUOPC", "KTSTATUS",
-                           "KTNAOACH", "KTQOPCDP", "KTINFNUM", "KTOPCCDP", "KTAJUCDP"};
+                           "KTNAOACH", "KTQOPCDP", "KTINFNUM", "KTOPCCDP", "KTAJUCDP", "KTERRINI"};
 
 const char* kWords[] = {
     "_DEL", "_APFCPO", "_APICPO", "_CPOAPA", "_FALACI", "_FALDLG", "_VELOC", "_MENOS", "_zero",
     "_Domingo", "_Segunda", "_Terca", "_Quarta", "_Quinta", "_Sexta", "_Sabado", "_Janeiro",
-    "_Feverei", "_Marco", "_Abril", "_Maio", "_Junho", "_Julho", "_Agosto", "_Setembr",
-    "_Outubro", "_Novembr", "_Dezembr", "_primeir", "_de", "_e", "_hora", "_horas", "_minuto",
-    "_minutos",
+    "_Feverei", "_Marco", "_Abril", "_Maio", "_Junho", "_Julho", "_Agosto", "_Setembr", "_Outubro",
+    "_Novembr", "_Dezembr", "_primeir", "_de", "_e", "_hora", "_horas", "_minuto", "_minutos",
     // number words
     "_um", "_uma", "_dois", "_duas", "_tres", "_quatro", "_cinco", "_seis", "_sete", "_oito",
     "_nove", "_dez", "_onze", "_doze", "_treze", "_quatorz", "_quinze", "_dezesse", "_dezeset",

@@ -23,14 +23,20 @@ int main(int argc, char** argv) {
     TlCrt::screenRows = 12;
     TlCrt::clearScreen();
     TlCrt::setBackColor(1);
-    TlCrt::writeLn("S O N A T E C A  -  Acionador Multim\xED" "dia");
+    TlCrt::writeLn(
+        "S O N A T E C A  -  Acionador Multim\xED"
+        "dia");
     TlCrt::setBackColor(0);
     prompt();
     if (stage == "help") {
         TlCrt::writeLn("X");
-        TlCrt::writeLn("As op\xE7\xF5" "es s\xE3o: ");
+        TlCrt::writeLn(
+            "As op\xE7\xF5"
+            "es s\xE3o: ");
         for (const char* line : {"    A - Toca um arquivo Multi-Midia", "    C - Acionar CD-Player",
-                                 "    T - Toca arquivo atual", "    F - Fim do Sonateca"})
+                                 "    T - Toca arquivo atual", "    F - Fim do Sonateca",
+                                 "    Ctrl+Shift+F9 - Revis\xE3o de tela   Ctrl+Shift+F11 / F12 - "
+                                 "Braille sim / n\xE3o"})
             TlCrt::writeLn(line);
         prompt();
     }
