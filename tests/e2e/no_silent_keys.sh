@@ -27,24 +27,20 @@ export SONATECA_MEDIA_OPTIONS="ao=pcm;ao-pcm-waveheader=no;vo=null;ao-pcm-file=$
 watch="$(dirname "$0")/silence_watch.py"
 
 # The player (A, the file's name) and then the CD player (C), from the menu; the program's
-# last key (Esc at the menu, its goodbye) is not measured, as the capture ends with the program.
+# last key (Esc at the menu, its goodbye) is not measured, as the capture ends with the program:
+# the watcher presses it while it still reads the pipe.
 "$BIN/sonateca" &
 prog=$!
 focus_window --class sonateca >/dev/null
-python3 "$watch" "$work/speech.pipe" "${SONATECA_SILENCE_LIMIT_MS:-300}" sleep:1 \
+SILENCE_WATCH_PID=$prog python3 "$watch" "$work/speech.pipe" "${SONATECA_SILENCE_LIMIT_MS:-300}" sleep:1 \
     a "type:$work/tom.wav" Return \
     space space Down Up Right Left Home Left End Right Page_Down minus Page_Up plus plus \
     ctrl+k ctrl+l ctrl+r x F2 Tab F1 sleep:1 quiet:Control_L hold:ctrl+alt+F9 Escape Escape \
     c l a v ctrl+k ctrl+l ctrl+r p d x sleep:1 quiet:Control_L e f i s F1 sleep:1 \
     quiet:Control_R hold:ctrl+alt+F9 Escape Escape ||
     fail "a key was followed by silence"
-# Esc until the menu's own Esc ends the program (from the CD player: one to the menu, one out).
-for _ in $(seq 6); do
-    kill -0 "$prog" 2>/dev/null || break
-    xdotool key Escape
-    sleep 1.5
-done
-kill -0 "$prog" 2>/dev/null && fail "the program did not end on Esc"
+kill -0 "$prog" 2>/dev/null &&
+    fail "the program did not end on Esc (window: $(xdotool search --class sonateca getwindowname 2>&1 | head -1))"
 wait "$prog" || fail "the program did not end with exit code 0"
 prog=""
 echo "no silent keys end to end: ok"

@@ -11,6 +11,7 @@ Prints one line per key and exits 1 when a key was followed by more than the lim
 
 Usage: silence_watch.py FIFO LIMIT_MS KEY...   (a KEY "sleep:S" waits S seconds instead,
 "type:TEXT" types the text without measuring, "hold:KEYS" holds the keys down a while;
+with SILENCE_WATCH_PID set, Esc is pressed at the end until that process has gone;
 "quiet:KEY" presses KEY and expects silence to follow, for a key whose purpose is silence)
 The program's own sounds are 8-bit mono at 11,025 samples per second: 11,025 bytes a second.
 """
@@ -110,6 +111,16 @@ for key in sys.argv[3:]:
     print(f"{key:>14}: first sound after {gap * 1000:.0f} ms")
     if gap > limit:
         failed.append(key)
+# The program is ended with Esc (not measured) while the pipe is still read: with nobody
+# reading it, the program's last sound would block its writer.
+pid = int(os.environ.get("SILENCE_WATCH_PID", "0"))
+for _ in range(8 if pid else 0):
+    try:
+        os.kill(pid, 0)
+    except OSError:
+        break
+    subprocess.run(["xdotool", "key", "Escape"], check=False)
+    time.sleep(1.5)
 stop = True
 print(f"worst {worst * 1000:.0f} ms over {len(sys.argv) - 3} steps")
 if failed:
