@@ -76,6 +76,7 @@ bool alt() {
 void append(uint8_t b) {
     state.keyShift[state.keyCount] = keyHeld(VK_SHIFT);
     state.keyQueue[state.keyCount++] = b;
+    state.silenced = false;
 }
 
 [[noreturn]] void breakOut() {
@@ -109,6 +110,11 @@ bool secondKeyDown(int k) {
 
 void keyDown(int k) {
     if (checkBreak && k == VK_CANCEL) breakOut();
+    if (k == VK_CONTROL) {
+        state.silenced = true;
+        if (silenceHook) silenceHook();
+        return;
+    }
     if (secondKeyDown(k)) return;
     if (alt()) {
         if (ctrl() && k == VK_F12) {
@@ -363,6 +369,7 @@ bool keyPressed() {
 uint8_t readKey() {
     if (!keyPressed()) {
         state.waiting = true;
+        state.silenced = false;  // what Ctrl silenced is over: the program waits for the user
         if (state.focused) detail::showCaretNow();
         do {
             platform::waitMessage();
@@ -379,6 +386,35 @@ uint8_t readKey() {
               state.keyShift.begin());
     --state.keyCount;
     return b;
+}
+
+bool silenced() {
+    return state.silenced;
+}
+
+bool waitForKey(uint16_t milliseconds) {
+    if (keyPressed()) return true;
+    // The pumps sleep until the next source is due: this one wakes them at the time limit.
+    struct Deadline : platform::PumpSource {
+        std::chrono::steady_clock::time_point end;
+        bool passed = false;
+        int msUntilDue() override {
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                end - std::chrono::steady_clock::now());
+            return passed ? -1 : static_cast<int>(std::max<int64_t>(0, left.count()));
+        }
+        void service() override { passed = true; }
+    } deadline;
+    deadline.end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    platform::addPumpSource(&deadline);
+    state.waiting = true;
+    state.silenced = false;
+    if (state.focused) detail::showCaretNow();
+    while (!deadline.passed && !keyPressed()) platform::waitMessage();
+    if (state.focused) detail::hideCaretNow();
+    state.waiting = false;
+    platform::removePumpSource(&deadline);
+    return state.keyCount > 0;
 }
 
 void processMessages() {

@@ -45,7 +45,8 @@ void scrollUp() {
     platform::Window w = consoleWindow;
     platform::Rect frame = platform::windowRect(w);
     platform::Point screen = platform::screenSize();
-    if (state.lento && platform::isActiveWindow(w) && frame.bottom < screen.y - 32) {
+    if (state.lento && !state.magnifierOn && platform::isActiveWindow(w) &&
+        frame.bottom < screen.y - 32) {
         int lh = state.lineHeight;
         int width = screenColumns * state.cellWidth;
         platform::copyPixels(w, {0, lh, width, screenRows * lh}, {0, 0});
@@ -84,6 +85,15 @@ void freeBuffers() {
 }
 
 void paintStretch(int row, int from, int to) {
+    // While enlarged, text written now is shown enlarged with the rest, at the next paint.
+    if (state.magnifierOn) {
+        platform::invalidate(consoleWindow, nullptr, false);
+        return;
+    }
+    drawRow(row, from, to);
+}
+
+void drawRow(int row, int from, int to) {
     if (!hasWindow() || row < 0 || row >= screenRows) return;
     from = std::max(from, 0);
     to = std::min(to, static_cast<int>(screenColumns));
@@ -104,7 +114,9 @@ void paintStretch(int row, int from, int to) {
 void paintMessage() {
     state.painting = true;
     platform::Rect r = platform::beginPaint(consoleWindow);
-    if (state.created && state.cellWidth > 0 && state.lineHeight > 0 && !state.magnifierOn) {
+    if (state.created && state.cellWidth > 0 && state.lineHeight > 0 && state.magnifierOn) {
+        refreshMagnified();
+    } else if (state.created && state.cellWidth > 0 && state.lineHeight > 0) {
         int cw = state.cellWidth, lh = state.lineHeight;
         int firstCol = std::max(0, r.left / cw);
         int endCol = std::min<int>(screenColumns, (r.right + cw - 1) / cw);
@@ -140,8 +152,9 @@ void hideCaretNow() {
     platform::destroyCaret();
 }
 
-namespace {
 void drawMagnified(int x, int y) {
+    state.magnifierX = x;
+    state.magnifierY = y;
     int f = state.magnifierFactor;
     if (f <= 0 || !state.magnifierBitmap) return;
     int w = state.windowWidth, h = state.windowHeight;
@@ -151,7 +164,15 @@ void drawMagnified(int x, int y) {
     platform::stretchBitmap(consoleWindow, *state.magnifierBitmap, src, {0, 0, w, h});
     platform::present(consoleWindow);
 }
-}  // namespace
+
+// The screen as it is now, enlarged: drawn at its own size, taken, and drawn enlarged over
+// itself before anything is shown.
+void refreshMagnified() {
+    for (int row = 0; row < screenRows; ++row) drawRow(row, 0, screenColumns);
+    state.magnifierBitmap =
+        platform::copyClientArea(consoleWindow, state.windowWidth, state.windowHeight);
+    drawMagnified(state.magnifierX, state.magnifierY);
+}
 
 // A factor of 0 (AMPLIF "0" or "8") leaves the magnifier off: there is nothing to enlarge by.
 void magnifierDown(int x, int y) {

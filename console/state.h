@@ -38,6 +38,7 @@ struct ConsoleState {
     std::string caption;                    // the caption the window is created with
     // Switches.
     bool created = false, focused = false, waiting = false, painting = false;
+    bool silenced = false;  // Ctrl went down alone since the last key or wait for one
     bool ending = false;  // the program is ending: never open the window again
     // Settings.
     bool lento = false;
@@ -47,6 +48,7 @@ struct ConsoleState {
     int fontHeight = 0, fontWidth = 0;
     // Magnifier.
     bool magnifierOn = false;
+    int magnifierX = 0, magnifierY = 0;  // the mouse, where the enlarged part is taken from
     std::optional<platform::Bitmap> magnifierBitmap;
     // Key queue and braille.
     std::array<uint8_t, 64> keyQueue{};
@@ -72,6 +74,11 @@ void loadTimeSetup();
 void ensureClassRegistered();
 // screen.cpp
 void paintStretch(int row, int from, int to);
+// paintStretch without the magnifier's say: the cells at their own size.
+void drawRow(int row, int from, int to);
+void drawMagnified(int x, int y);
+// While the magnifier is on: the live screen, enlarged around the mouse.
+void refreshMagnified();
 void paintMessage();
 void minMaxQuery(platform::MinMaxInfo* info);
 void createBuffers();

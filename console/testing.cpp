@@ -31,6 +31,7 @@ void reset() {
     consoleWindow = nullptr;
     checkBreak = true;
     waveDoneHook = {};
+    silenceHook = nullptr;
     platform::discardMessages();
 }
 

@@ -14,6 +14,7 @@ uint8_t textAttr = 0x07;
 platform::Window consoleWindow = nullptr;
 bool checkBreak = true;
 WaveDoneHook waveDoneHook;
+SilenceHandler silenceHook = nullptr;
 
 namespace detail {
 

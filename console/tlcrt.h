@@ -31,6 +31,13 @@ struct WaveDoneHook {
     bool on = false;
 };
 extern WaveDoneHook waveDoneHook;
+// The speech front end stores here what silences it: Ctrl pressed alone (its key going down)
+// calls it from the window procedure and queues no key.
+using SilenceHandler = void (*)();
+extern SilenceHandler silenceHook;
+// True from Ctrl going down alone until the next key is queued or the program next waits for
+// one: sound that would go on (the rest of a file, the next message) stops as for a key.
+bool silenced();
 
 // ---------------------------------------------------------------------------------------------
 // Screen.
@@ -83,6 +90,9 @@ bool keyPressed();
 // Waits (sleeping) for a key when none is queued; returns the first byte of the queue. An
 // extended key takes two calls: 0, then its code.
 uint8_t readKey();
+// Waits for a key as readKey does, but no longer than that; true when a key is queued (it stays
+// there). Lets a loop that waits for the user also look at something else now and then.
+bool waitForKey(uint16_t milliseconds);
 // Takes and dispatches every waiting message of the thread without waiting. A quit message ends
 // the program with exit code 255.
 void processMessages();

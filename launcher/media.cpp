@@ -11,9 +11,11 @@
 #include "console/tlcrt.h"
 #include "launcher/media_testing.h"
 #include "launcher/sonateca.h"
+#include "launcher/spoken_media.h"
 #include "platform/mci/mci.h"
 #include "platform/mci/media_libraries.h"
 #include "speech/tlarq.h"
+#include "speech/tlhora.h"
 #include "speech/tlwin.h"
 
 namespace SonaTeca {
@@ -38,6 +40,7 @@ const char* const kKeyHelp[] = {
     "a   Esquerda - recua    Cima - toca  Baixo - pausa",
     "Home - in\xED"
     "cio    End - fim",
+    "F1 - ajuda   PgUp/PgDn - volume   Ctrl+K - tempo   Ctrl+L - dura\xE7\xE3o   Ctrl+R - repete",
 };
 
 uint8_t upperCaseKey(uint8_t key) {
@@ -53,14 +56,55 @@ bool isMidiName(std::string name) {
     return last == "MID";
 }
 
-// Pause, read the position, seek a step away (not before the start), play.
+struct PlayerState {
+    // The device's mode at the last look: a change from playing to stopped that no key made is
+    // the end of the file.
+    std::string lastMode;
+};
+PlayerState player;
+
+// Pause, read the position, seek a step away (not before the start), play. A click for the
+// step; a beep when the start or the end left no room for it.
 void step(bool forward) {
     sendMci("pause disp1");
     sendMci("status disp1 position");
     int64_t p = mciReplyNumber();
     int64_t target = forward ? p + seekStep : std::max<int64_t>(0, p - seekStep);
-    sendMci("seek disp1 to " + std::to_string(target));
+    uint32_t moved = sendMci("seek disp1 to " + std::to_string(target));
     sendMci("play disp1");
+    if (moved != 0 || (!forward && p == 0))
+        tlwin::beepSound();
+    else
+        tlwin::clickSound();
+}
+
+// Ctrl+K the time played, Ctrl+L the file's length, in words. MIDI counts in sixteenth notes,
+// not in time: a beep.
+void sayTime(bool length) {
+    uint32_t code = sendMci(length ? "status disp1 length" : "status disp1 position");
+    if (code != 0 || seekStep != 2000) {
+        tlwin::beepSound();
+        return;
+    }
+    // To the nearest second: a length of 4,999 ms is heard as five seconds.
+    tlHora::speakDuration(static_cast<uint32_t>((std::max(0, mciReplyNumber()) + 500) / 1000));
+}
+
+void sayPlaying(bool playing) {
+    tlwin::playMessage(playing ? "KTTOCAND" : "KTPAUSAD");
+}
+
+// Waits for the next key; meanwhile says when the file has played to its end.
+uint8_t nextKey(bool& playing) {
+    while (!TlCrt::waitForKey(150)) {
+        std::string mode = quietMode("disp1");
+        if (player.lastMode == "playing" && mode == "stopped") {
+            playing = false;
+            tlwin::playMessage("KTFIMARQ");
+        }
+        player.lastMode = mode;
+    }
+    return TlCrt::readKey();
 }
 
 void pause(bool& playing) {
@@ -78,12 +122,15 @@ void extendedKey(uint8_t code, bool& playing) {
         case 59:  // F1
             if (playing) pause(playing);
             tlwin::playMessage("KTAJUOPC");
+            tlwin::playMessage("KTAJUMAI");
             break;
         case 72:  // Up
             resume(playing);
+            sayPlaying(playing);
             break;
         case 80:  // Down
             pause(playing);
+            sayPlaying(playing);
             break;
         case 77:  // Right
             step(true);
@@ -94,19 +141,57 @@ void extendedKey(uint8_t code, bool& playing) {
         case 71:  // Home
             sendMci("pause disp1");
             sendMci("seek disp1 to 0");
+            tlwin::playMessage("KTINICIO");
             break;
         case 79:  // End
             sendMci("pause disp1");
             sendMci("seek disp1 to end");
+            tlwin::playMessage("KTFIM");
+            break;
+        case 73:  // Page Up
+            changeVolume(true);
+            break;
+        case 81:  // Page Down
+            changeVolume(false);
+            break;
+        case 102:  // Ctrl+F9: the screen review only with Alt
+            if (tlwin::reviewKey(code))
+                tlwin::reviewScreen();
+            else
+                tlwin::playMessage("KTSEMFUN");
             break;
         default:
+            tlwin::playMessage("KTSEMFUN");
             break;
+    }
+}
+
+// Keys the player has beyond its own; false for a key that has no use here.
+bool extraKey(uint8_t key) {
+    switch (key) {
+        case '+':
+            changeVolume(true);
+            return true;
+        case '-':
+            changeVolume(false);
+            return true;
+        case 11:  // Ctrl+K
+            sayTime(false);
+            return true;
+        case 12:  // Ctrl+L
+            sayTime(true);
+            return true;
+        case tlwin::kSayAgainKey:
+            if (!tlwin::sayAgain()) tlwin::beepSound();
+            return true;
+        default:
+            return false;
     }
 }
 
 // One key of the player; false after Esc.
 bool playerKey(bool& playing) {
-    uint8_t key = upperCaseKey(TlCrt::readKey());
+    uint8_t key = upperCaseKey(nextKey(playing));
     if (key == 0) {
         extendedKey(TlCrt::readKey(), playing);
     } else if (key == 13 || key == ' ') {
@@ -114,13 +199,19 @@ bool playerKey(bool& playing) {
             pause(playing);
         else
             resume(playing);
+        sayPlaying(playing);
     } else if (key == 9) {
+        // Said first: playing from the start may take the device a moment.
+        tlwin::playMessage("KTINICIO");
         sendMci("play disp1 from 1");
         playing = true;
     } else if (key == kEsc) {
         lastMciResult = sendMci("stop disp1");
         return false;
+    } else if (!extraKey(key)) {
+        tlwin::playMessage("KTSEMFUN");
     }
+    player.lastMode = quietMode("disp1");
     return true;
 }
 
@@ -189,6 +280,8 @@ void openMediaFile() {
         std::string name;
         tlarq::readFileName(7, "*.*", name);
         TlCrt::writeLn(name);
+        // A folder (Esc in its list) is nothing to play: the user gave up.
+        if (name.ends_with('/')) name.clear();
         currentFile = quoteIfSpaced(name);
         if (currentFile.empty()) {
             tlwin::playMessage("KTDESIST");
@@ -200,6 +293,7 @@ void openMediaFile() {
     seekStep = isMidiName(currentFile) ? 2 : 2000;
     lastMciResult = sendMci("open " + currentFile + " alias disp1");
     deviceOpen = lastMciResult == 0;
+    if (deviceOpen && playerVolume.percent != 100) sendVolume();
     if (!deviceOpen) {
         // The user hears why (the file is missing, damaged, its name too long) before the
         // player says the device is not there.
@@ -224,6 +318,8 @@ void playMediaFile() {
         return;
     }
     for (const char* line : kKeyHelp) TlCrt::writeLn(line);
+    tlwin::playMessage("KTF1AJUD");
+    player.lastMode = quietMode("disp1");
     bool playing = true;
     while (playerKey(playing)) {
     }
@@ -254,6 +350,7 @@ void recordMci(bool on) {
     media.recording = on;
     lastMciResult = 0;
     seekStep = 2000;
+    playerVolume = PlayerVolume{};
 }
 
 const std::vector<std::string>& sentMci() {

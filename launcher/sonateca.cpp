@@ -6,6 +6,7 @@
 #include "console/tlcrt.h"
 #include "launcher/cdplayer.h"
 #include "launcher/media.h"
+#include "launcher/spoken_media.h"
 #include "platform/files/files.h"
 #include "platform/waveout/audio_device.h"
 #include "speech/tlwin.h"
@@ -88,6 +89,7 @@ void showHelp() {
     for (const char* line : kHelpLines) TlCrt::writeLn(line);
     TlCrt::writeLn(secondKeysLine());
     tlwin::playMessage("KTAJUDA");
+    tlwin::playMessage("KTAJUMEN");
 }
 
 void askOption() {
@@ -96,7 +98,7 @@ void askOption() {
     TlCrt::write("Sonateca - qual a op\xE7\xE3o ? ");
     TlCrt::flush();
     TlCrt::setBackColor(0);
-    tlwin::playMessage("KTQUALOP");
+    playPrompt("KTQUALOP");
     menuChoice = upperCaseKey(tlwin::readKeyEcho());
     TlCrt::write(std::string(1, static_cast<char>(menuChoice)));
     TlCrt::writeLn();
@@ -127,8 +129,16 @@ void runOption() {
         case 'I':
             reportDeviceStatus();
             break;
+        case tlwin::kSayAgainKey:
+            if (!tlwin::sayAgain()) tlwin::beepSound();
+            break;
         default:
-            // An extended key leaves its code queued: it goes with the rest.
+            // An extended key leaves its code queued: it goes with the rest, unless it is the
+            // screen review's.
+            if (menuChoice == 0 && TlCrt::keyPressed() && tlwin::reviewKey(TlCrt::readKey())) {
+                tlwin::reviewScreen();
+                break;
+            }
             while (TlCrt::keyPressed()) TlCrt::readKey();
             showHelp();
             break;

@@ -43,6 +43,11 @@ void speakNow() {
     speakTime(now.hour, now.minute);
 }
 
+void speakDuration(uint32_t seconds) {
+    speak(durationSteps(seconds));
+    tlwin::rememberSaying([seconds] { speakDuration(seconds); });
+}
+
 namespace testing {
 void reset() {
     state = HoraState{};

@@ -42,7 +42,9 @@ void drawAll(const FileList& list);
 void scrollTo(const FileList& list, int32_t index, bool redraw);
 
 // file_chooser_run.cpp
-// -2 Tab, -1 Esc or Enter outside the list, otherwise the index chosen.
+// -2 Tab, -1 Esc or Enter outside the list, kParentFolder for Backspace, otherwise the index
+// chosen.
+constexpr int32_t kParentFolder = -3;
 int32_t runList(FileList& list, int32_t start);
 
 }  // namespace tlarq::detail

@@ -128,6 +128,7 @@ void announce(Run& run, uint8_t key, uint8_t code) {
     } else {
         if (e.marked) tlwin::beepSound();
         tlwin::speakText(e.searchRec.findData.fileName);
+        if (e.searchRec.attr & platform::files::faDirectory) tlwin::playMessage("_PASTA");
     }
 }
 
@@ -186,6 +187,7 @@ int32_t runList(FileList& list, int32_t start) {
         if (key == 9) return -2;
         if (key == 27) return -1;
         if (key == 13) return run.index;
+        if (key == 8) return kParentFolder;
     }
 }
 

@@ -64,17 +64,50 @@ std::string foldName(const std::string& name) {
     return folded;
 }
 
+int compareNames(const std::string& a, const std::string& b) {
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (digit(a[i]) && digit(b[j])) {
+            // A run of digits against a run of digits: by value, leading zeros aside.
+            size_t ei = i, ej = j;
+            while (ei < a.size() && digit(a[ei])) ++ei;
+            while (ej < b.size() && digit(b[ej])) ++ej;
+            size_t si = i, sj = j;
+            while (si + 1 < ei && a[si] == '0') ++si;
+            while (sj + 1 < ej && b[sj] == '0') ++sj;
+            if (ei - si != ej - sj) return ei - si < ej - sj ? -1 : 1;
+            if (int c = a.compare(si, ei - si, b, sj, ej - sj); c != 0) return c < 0 ? -1 : 1;
+            i = ei;
+            j = ej;
+            continue;
+        }
+        const auto x = static_cast<uint8_t>(a[i]), y = static_cast<uint8_t>(b[j]);
+        if (x != y) return x < y ? -1 : 1;
+        ++i;
+        ++j;
+    }
+    if (i < a.size()) return 1;
+    return j < b.size() ? -1 : 0;
+}
+
 void sortFiles(FileList& list) {
-    std::vector<std::pair<std::string, std::unique_ptr<TMySearchRec>>> keyed;
+    struct Keyed {
+        std::string folded;
+        std::unique_ptr<TMySearchRec> entry;
+    };
+    std::vector<Keyed> keyed;
     keyed.reserve(list.size());
-    for (auto& entry : list) keyed.emplace_back(foldName(entry->searchRec.findData.fileName), std::move(entry));
-    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
-        return std::lexicographical_compare(
-            a.first.begin(), a.first.end(), b.first.begin(), b.first.end(),
-            [](char x, char y) { return static_cast<uint8_t>(x) < static_cast<uint8_t>(y); });
+    for (auto& entry : list)
+        keyed.push_back({foldName(entry->searchRec.findData.fileName), std::move(entry)});
+    // Names that fold alike keep one order: by the names themselves.
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        if (int c = compareNames(a.folded, b.folded); c != 0) return c < 0;
+        return compareNames(a.entry->searchRec.findData.fileName,
+                            b.entry->searchRec.findData.fileName) < 0;
     });
     list.clear();
-    for (auto& [key, entry] : keyed) list.push_back(std::move(entry));
+    for (Keyed& k : keyed) list.push_back(std::move(k.entry));
 }
 
 }  // namespace tlarq

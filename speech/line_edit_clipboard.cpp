@@ -29,6 +29,7 @@ void copy(const Edit& e) {
         text = e.text.substr(0, static_cast<size_t>(e.textEnd() - 1)) + "\r\n";
     }
     TlCrt::copyToClipboard(text.c_str());
+    playMessage("_COPIAD");
 }
 
 void paste(Edit& e) {
@@ -53,6 +54,10 @@ void paste(Edit& e) {
     e.text.resize(static_cast<size_t>(e.maxLength), ' ');
     e.selectionStart = e.cursor;
     e.selectionEnd = e.cursor + static_cast<int32_t>(pasted.size());
+    if (pasted.empty())
+        beepSound();  // nothing on the clipboard
+    else
+        playMessage("_COLADO");
 }
 
 void openWordAsLink(const Edit& e) {

@@ -42,10 +42,15 @@ void extendedKey(Edit& e, uint8_t code, bool shift);
 // line_edit_words.cpp
 bool isWordLetter(uint8_t c);
 bool isDigit(uint8_t c);
-void wordLeft(Edit& e);
-void wordRight(Edit& e);
+// Click and true when a word was reached; beep and false at the limit.
+bool wordLeft(Edit& e);
+bool wordRight(Edit& e);
 void deleteWord(Edit& e);
 void readWordAtCursor(Edit& e);
+// line_edit_reading.cpp: what a movement reached, said after it.
+void sayCharAt(const Edit& e, int32_t position);
+void sayWordReached(Edit& e);
+void saySelection(const Edit& e);
 // line_edit_clipboard.cpp
 void copy(const Edit& e);
 void paste(Edit& e);

@@ -1,7 +1,6 @@
 // The keys of the input field: ordinary bytes and extended codes.
 #include <string>
 
-#include "console/review.h"
 #include "console/tlcrt.h"
 #include "speech/line_edit_internal.h"
 #include "speech/tlhora.h"
@@ -130,11 +129,6 @@ void changeSpeed() {
     startSpeech(key - 48, folder);
 }
 
-void reviewScreen() {
-    installReviewVoice();
-    review::screenReview();
-}
-
 }  // namespace
 
 void ordinaryKey(Edit& e, uint8_t key) {
@@ -187,7 +181,7 @@ void ordinaryKey(Edit& e, uint8_t key) {
 }
 
 void extendedKey(Edit& e, uint8_t code, bool shift) {
-    if (TlCrt::isReviewKey(code)) {
+    if (reviewKey(code)) {
         reviewScreen();
         return;
     }
@@ -215,9 +209,11 @@ void extendedKey(Edit& e, uint8_t code, bool shift) {
             break;
         case 71:
             e.cursor = 1;
+            if (!shift) sayCharAt(e, 1);
             break;
         case 79:
             e.cursor = e.textEnd();
+            if (!shift) sayCharAt(e, e.cursor - 1);
             break;
         case 75:
             left(e);
@@ -226,10 +222,10 @@ void extendedKey(Edit& e, uint8_t code, bool shift) {
             right(e);
             break;
         case 115:
-            wordLeft(e);
+            if (wordLeft(e) && !shift) sayWordReached(e);
             break;
         case 116:
-            wordRight(e);
+            if (wordRight(e) && !shift) sayWordReached(e);
             break;
         case 83:
             deleteKey(e);
@@ -254,6 +250,8 @@ void extendedKey(Edit& e, uint8_t code, bool shift) {
     }
     // Shift with any movement key selects from where the movement began.
     if (shift) e.selectionEnd = e.cursor;
+    // Left and Right said the character itself; the longer moves say all that is selected.
+    if (shift && (code == 71 || code == 79 || code == 115 || code == 116)) saySelection(e);
 }
 
 }  // namespace tlwin::lineinput

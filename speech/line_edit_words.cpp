@@ -24,7 +24,7 @@ std::string run(const Edit& e, int32_t& p, bool (*belongs)(uint8_t)) {
 bool isWordLetter(uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c >= 0x80; }
 bool isDigit(uint8_t c) { return c >= '0' && c <= '9'; }
 
-void wordRight(Edit& e) {
+bool wordRight(Edit& e) {
     int32_t p = e.cursor;
     if (!e.blankAt(p)) {
         if (isDigit(e.at(p))) {
@@ -38,19 +38,20 @@ void wordRight(Edit& e) {
     if (p > e.maxLength) {
         e.cursor = e.textEnd();
         beepSound();
-    } else {
-        e.cursor = p;
-        clickSound();
+        return false;
     }
+    e.cursor = p;
+    clickSound();
+    return true;
 }
 
-void wordLeft(Edit& e) {
+bool wordLeft(Edit& e) {
     int32_t p = e.cursor - 1;
     while (p >= 1 && e.blankAt(p)) --p;
     if (p < 1) {
         e.cursor = 1;
         beepSound();
-        return;
+        return false;
     }
     if (isDigit(e.at(p))) {
         while (p >= 1 && isDigit(e.at(p))) --p;
@@ -60,6 +61,7 @@ void wordLeft(Edit& e) {
     }
     e.cursor = p + 1;
     clickSound();
+    return true;
 }
 
 void deleteWord(Edit& e) {

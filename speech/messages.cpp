@@ -31,6 +31,7 @@ void playMessage(const std::string& code) {
     waitUtterance();
     const std::string& folder = code[0] == '_' ? commonMessageFolder : messageFolder;
     tlwav::playWaveFile(folder + code + ".wav");
+    rememberSaying([code] { playMessage(code); });
 }
 
 void speakChar(uint8_t c) {
@@ -40,7 +41,7 @@ void speakChar(uint8_t c) {
 
 void spellText(const std::string& text) {
     for (char c : text) {
-        if (TlCrt::keyPressed()) return;
+        if (TlCrt::keyPressed() || TlCrt::silenced()) return;
         speakChar(static_cast<uint8_t>(c));
     }
 }
@@ -73,6 +74,7 @@ void resetMessages() {
     externalEngineActive = false;
     utterancePending = true;
     speechInterrupted = false;
+    forgetSaying();
 }
 
 }  // namespace testing

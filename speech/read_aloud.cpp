@@ -214,7 +214,7 @@ void speakBuiltIn(const std::string& text) {
 
 void speakExternal(const std::string& text) {
     waitSpeech();
-    if (TlCrt::keyPressed()) return;
+    if (TlCrt::keyPressed() || TlCrt::silenced()) return;
     tlsapi::engineSpeak(text);
     utterancePending = true;
 }
@@ -224,6 +224,7 @@ void speakExternal(const std::string& text) {
 void speakText(const std::string& text) {
     if (externalEngineActive) speakExternal(text);
     else speakBuiltIn(text);
+    rememberSaying([text] { speakText(text); });
 }
 
 void writeSpoken(const std::string& text) {

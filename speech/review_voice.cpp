@@ -1,5 +1,6 @@
 // The screen review lives in the console, below this unit: it speaks through the voice given here.
 #include "console/review.h"
+#include "console/tlcrt.h"
 #include "speech/tlwin.h"
 
 namespace tlwin {
@@ -15,6 +16,15 @@ void installReviewVoice() {
     v.speechBusy = speechBusy;
     v.externalEngineActive = [] { return externalEngineActive; };
     review::setVoice(v);
+}
+
+bool reviewKey(uint8_t code) {
+    return TlCrt::isReviewKey(code);
+}
+
+void reviewScreen() {
+    installReviewVoice();
+    review::screenReview();
 }
 
 }  // namespace tlwin

@@ -125,6 +125,7 @@ void startSpeech(int32_t level, const std::string& folder) {
         "TELUVA.INI"));
     externalEngineActive = false;
     if (iniSwitch(readIniSetting("TRADUTOR", "SAPI"))) startEngine();
+    TlCrt::silenceHook = stopSpeech;
 }
 
 void endSpeech() {

@@ -26,7 +26,10 @@ using FileList = std::vector<std::unique_ptr<TMySearchRec>>;
 FileList listFiles(const std::string& pattern, uint16_t attributes);
 // A name for sorting: a-z upper-cased, accented letters to their base letter.
 std::string foldName(const std::string& name);
-// Ascending by folded name.
+// Natural order of two names (-1, 0, 1): byte by byte, but a run of digits against a run of
+// digits by its value, so "faixa 2" comes before "faixa 10".
+int compareNames(const std::string& a, const std::string& b);
+// Ascending by folded name in natural order; names that fold alike by the names themselves.
 void sortFiles(FileList& list);
 
 // Lists the matching files in the window (1-based, inclusive) and lets the user choose one.

@@ -32,4 +32,9 @@ void speakTime(uint16_t hour, uint16_t minute);
 void speakToday();
 void speakNow();
 
+// A span of time: hours (feminine), minutes and seconds that are not 0, "_e" before the last
+// part ("_segundo"/"_segunds" for the seconds); "zero segundos" for 0.
+std::vector<Spoken> durationSteps(uint32_t seconds);
+void speakDuration(uint32_t seconds);
+
 }  // namespace tlHora

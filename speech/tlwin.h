@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace tlwin {
@@ -43,6 +44,16 @@ void stopSpeech();
 bool speechBusy();
 // Waits for the end of engine speech handed over earlier.
 void waitUtterance();
+// The last message or text said (playMessage, speakText, or what a caller says in several
+// pieces and hands over whole), and saying it again (false when nothing was said yet).
+void rememberSaying(std::function<void()> say);
+bool sayAgain();
+// What sayAgain would say (empty when nothing was said): a prompt played while waiting for the
+// key can hand back what came before it.
+std::function<void()> lastSaying();
+// The key that says the last message or text again: Ctrl+R.
+constexpr uint8_t kSayAgainKey = 18;
+
 // Plays a WAVE image of imageLength bytes to its end or to a key.
 void playSoundImage(uint8_t* image, size_t imageLength);
 
@@ -111,5 +122,10 @@ void readLineSpoken(std::string& text);
 void openLink(const std::string& target);
 // Hands the screen review this unit's voice (the review lives in the console).
 void installReviewVoice();
+// The screen review's key, given the code read after an extended key's 0: Ctrl+Alt+F9, or its
+// desktop-safe second key (TlCrt::isReviewKey).
+bool reviewKey(uint8_t code);
+// Runs the screen review with this unit's voice; back where it was on Esc.
+void reviewScreen();
 
 }  // namespace tlwin

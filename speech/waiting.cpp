@@ -6,8 +6,8 @@
 namespace tlwin {
 
 bool speechBusy() {
-    // The key is left for the caller.
-    if (TlCrt::keyPressed()) {
+    // The key is left for the caller; Ctrl alone silences the same way.
+    if (TlCrt::keyPressed() || TlCrt::silenced()) {
         stopSpeech();
         return false;
     }

@@ -143,7 +143,8 @@ void stopWave() {
 
 bool waveBusy() {
     TlCrt::processMessages();
-    if ((keyStopsSound && TlCrt::keyPressed()) || state.queuedCount == 0) stopWave();
+    if ((keyStopsSound && (TlCrt::keyPressed() || TlCrt::silenced())) || state.queuedCount == 0)
+        stopWave();
     return state.queuedCount > 0;
 }
 

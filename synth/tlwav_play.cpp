@@ -13,7 +13,7 @@ namespace tlwav {
 namespace {
 
 bool keyWaiting() {
-    return keyStopsSound && TlCrt::keyPressed();
+    return keyStopsSound && (TlCrt::keyPressed() || TlCrt::silenced());
 }
 
 struct FileCloser {

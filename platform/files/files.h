@@ -68,6 +68,9 @@ bool folderExists(const std::string& name);
 // The absolute current folder, without a final "/" unless it is the root.
 std::string currentFolder();
 bool setCurrentFolder(const std::string& folder);
+// The user's music folder (program name): $XDG_MUSIC_DIR when set (empty: none), else its line
+// in the user's user-dirs.dirs ("$HOME/..." expanded); empty when none is named.
+std::string musicFolder();
 
 // Opens the file of a program name for reading, when it is a regular file: a FIFO or a device
 // would block the program or never end. A descriptor, or -1.

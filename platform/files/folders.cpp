@@ -2,7 +2,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "platform/files/files.h"
 
@@ -13,7 +16,33 @@ bool statOf(const std::string& name, struct stat& st) {
     return !name.empty() && stat(diskPath(name).c_str(), &st) == 0;
 }
 
+// XDG_MUSIC_DIR="$HOME/Música" as the desktop's user-dirs.dirs writes it.
+std::string musicFromUserDirs() {
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    const char* home = std::getenv("HOME");
+    std::string file = config && *config ? std::string(config)
+                       : home            ? std::string(home) + "/.config"
+                                         : std::string();
+    if (file.empty()) return {};
+    std::ifstream in(file + "/user-dirs.dirs");
+    for (std::string line; std::getline(in, line);) {
+        const std::string key = "XDG_MUSIC_DIR=\"";
+        if (line.rfind(key, 0) != 0) continue;
+        std::string value = line.substr(key.size());
+        value = value.substr(0, value.find('"'));
+        if (value.rfind("$HOME", 0) == 0) value = (home ? home : "") + value.substr(5);
+        return value;
+    }
+    return {};
+}
+
 }  // namespace
+
+std::string musicFolder() {
+    const char* music = std::getenv("XDG_MUSIC_DIR");
+    const std::string path = music ? std::string(music) : musicFromUserDirs();
+    return path.empty() ? path : programPath(path);
+}
 
 bool fileExists(const std::string& name) {
     struct stat st;

@@ -22,6 +22,7 @@ uint32_t Device::run(const Request& request, std::string& reply) {
     if (verb == "seek") return runSeek(request);
     if (verb == "status") return runStatus(request, reply);
     if (verb == "set") return runSet(request);
+    if (verb == "setaudio") return runSetAudio(request);
     if (verb == "info") return runInfo(request, reply);
     if (!request.args.empty()) return MCIERR_UNRECOGNIZED_KEYWORD;
     if (verb == "pause") return ready() ? pause() : MCIERR_DEVICE_NOT_READY;
@@ -117,6 +118,24 @@ uint32_t Device::runSet(const Request& request) {
         return MCIERR_UNRECOGNIZED_KEYWORD;
     }
     return MCIERR_UNRECOGNIZED_KEYWORD;
+}
+
+// "setaudio <alias> volume to <0..1000>".
+uint32_t Device::runSetAudio(const Request& request) {
+    const auto& args = request.args;
+    if (args.empty()) return MCIERR_MISSING_PARAMETER;
+    if (args[0] != "volume") return MCIERR_UNRECOGNIZED_KEYWORD;
+    if (args.size() < 3) return MCIERR_MISSING_PARAMETER;
+    if (args.size() > 3 || args[1] != "to") return MCIERR_UNRECOGNIZED_KEYWORD;
+    auto level = parseNumber(args[2]);
+    if (!level) return MCIERR_BAD_INTEGER;
+    if (*level < 0 || *level > 1000) return MCIERR_OUTOFRANGE;
+    if (!ready()) return MCIERR_DEVICE_NOT_READY;
+    return setVolume(static_cast<int>(*level));
+}
+
+uint32_t Device::setVolume(int) {
+    return MCIERR_UNSUPPORTED_FUNCTION;
 }
 
 uint32_t Device::setDoor(bool) {

@@ -41,6 +41,8 @@ class Device {
     // Status items beyond the common ones; args without the verb and device name.
     virtual uint32_t statusOther(const std::vector<std::string>& args, std::string& reply);
     virtual uint32_t setDoor(bool open);
+    // Loudness from 0 (silent) to 1000 (as recorded).
+    virtual uint32_t setVolume(int permille);
     virtual std::string product() = 0;
     virtual std::string fileName() { return {}; }
 
@@ -49,6 +51,7 @@ class Device {
     uint32_t runSeek(const Request& request);
     uint32_t runStatus(const Request& request, std::string& reply);
     uint32_t runSet(const Request& request);
+    uint32_t runSetAudio(const Request& request);
     uint32_t runInfo(const Request& request, std::string& reply);
 };
 

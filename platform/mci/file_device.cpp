@@ -44,6 +44,10 @@ class FileDevice : public Device {
                                          : "stopped";
     }
     bool ready() override { return !player.lost(); }
+    uint32_t setVolume(int permille) override {
+        player.setVolume(permille / 10.0);
+        return 0;
+    }
 
     uint32_t parsePosition(std::string_view text, int64_t& position) override {
         auto number = parseNumber(text);

@@ -130,7 +130,8 @@ uint32_t runClose(const Request& request) {
 }
 
 bool isVerb(const std::string& verb) {
-    for (const char* known : {"play", "pause", "resume", "stop", "seek", "status", "set", "info"})
+    for (const char* known :
+         {"play", "pause", "resume", "stop", "seek", "status", "set", "setaudio", "info"})
         if (verb == known) return true;
     return false;
 }

@@ -72,6 +72,7 @@ class MidiDevice : public Device {
         }
         synth_ = new_fluid_synth(settings_);
         if (synth_ == nullptr || !loadSoundfont()) return MCIERR_HARDWARE;
+        fullGain_ = fluid_synth_get_gain(synth_);
         driver_ = new_fluid_audio_driver(settings_, synth_);
         if (driver_ == nullptr && !driverChosen) {
             // No sound device: keep time by writing to nowhere, so positions still move.
@@ -132,6 +133,10 @@ class MidiDevice : public Device {
         if (words.size() == 2 && words[0] == "song" && words[1] == "pointer") return 0;
         return MCIERR_BAD_TIME_FORMAT;
     }
+    uint32_t setVolume(int permille) override {
+        fluid_synth_set_gain(synth_, fullGain_ * static_cast<float>(permille) / 1000.0f);
+        return 0;
+    }
     std::string product() override { return "Sequenciador MIDI"; }
     std::string fileName() override { return name_; }
 
@@ -180,6 +185,7 @@ class MidiDevice : public Device {
     fluid_synth_t* synth_ = nullptr;
     fluid_audio_driver_t* driver_ = nullptr;
     fluid_player_t* player_ = nullptr;
+    float fullGain_ = 0.2f;
     int64_t held_ = 0;  // the position while no player runs; where the running one started
     State state_ = State::stopped;
 };

@@ -178,6 +178,11 @@ void MpvPlayer::setEnd(std::optional<double> seconds) {
     mpv_set_property_string(handle_, "end", value);
 }
 
+void MpvPlayer::setVolume(double percent) {
+    if (handle_ == nullptr || lost_) return;
+    mpv_set_property(handle_, "volume", MPV_FORMAT_DOUBLE, &percent);
+}
+
 double MpvPlayer::number(const char* property) {
     double value = 0;
     if (handle_ == nullptr || mpv_get_property(handle_, property, MPV_FORMAT_DOUBLE, &value) < 0)

@@ -35,6 +35,8 @@ class MpvPlayer {
     void seek(double seconds);
     // Where playing stops by itself; none for the end of the media.
     void setEnd(std::optional<double> seconds);
+    // 0 to 100 (as recorded).
+    void setVolume(double percent);
     double position();
     double duration();
     bool atEnd();

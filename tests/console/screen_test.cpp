@@ -306,6 +306,37 @@ TEST_F(ConsoleTest, TheMagnifiedViewKeepsThePointUnderTheMouse) {
     TlCrt::processMessages();
 }
 
+// What is written while the magnifier is on (a live position line) is shown enlarged with the
+// rest, as a fresh press of the button would show it; the normal screen comes back on release.
+TEST_F(ConsoleTest, TheMagnifierFollowsWhatIsWrittenMeanwhile) {
+    openSmall(4);
+    TlCrt::setBackColor(4);
+    TlCrt::writeChars("  ");
+    mouseButton(true, 10, 10);
+    TlCrt::processMessages();
+    ASSERT_TRUE(magnifierOn());
+    TlCrt::setBackColor(2);
+    TlCrt::gotoXY(1, 1);
+    TlCrt::writeChars("01:02:03\r");  // a green stretch over the red one, written live
+    TlCrt::processMessages();
+    platform::Bitmap live = screenshot();
+    mouseButton(false, 10, 10);
+    TlCrt::processMessages();
+    platform::Bitmap normal = screenshot();
+    mouseButton(true, 10, 10);
+    TlCrt::processMessages();
+    platform::Bitmap fresh = screenshot();
+    mouseButton(false, 10, 10);
+    TlCrt::processMessages();
+    ASSERT_EQ(live.width, fresh.width);
+    ASSERT_EQ(live.height, fresh.height);
+    EXPECT_EQ(0, std::memcmp(live.pixels.get(), fresh.pixels.get(),
+                             static_cast<size_t>(live.width) * live.height * 4));
+    // And it really is enlarged: not the screen at its own size.
+    EXPECT_NE(0, std::memcmp(live.pixels.get(), normal.pixels.get(),
+                             static_cast<size_t>(live.width) * live.height * 4));
+}
+
 class ZeroFactor : public ConsoleTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(ZeroFactor, LeavesTheMagnifierOff) {

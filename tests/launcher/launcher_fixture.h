@@ -156,7 +156,7 @@ private:
         uint8_t value = 1;
         for (const char* code : {"KTNICIAL", "KTQUALOP", "KTFINAL", "KTASOPC", "KTAJUDA",
                                  "KTDISNAO", "KTNAOACH", "KTOK", "KTSTATUS", "KTERRMCI",
-                                 "KTAJUOPC", "KTDESIST"})
+                                 "KTAJUOPC", "KTDESIST", "KTAJUMEN"})
             tone(root() / "msg" / (std::string(code) + ".wav"), code, value++);
         // The echo of the keys the tests type: the letter itself, or "Esc" and "0".
         for (int c : {int('x'), int('f'), int('t'), int('i'), int('c'), int('a'), 0, 27}) {

@@ -16,8 +16,8 @@ using Heard = std::vector<std::string>;
 TEST_F(Program, GreetsAsksEchoesHelpsAndSaysGoodbye) {
     typist.steps = {key(SDL_SCANCODE_X), key(SDL_SCANCODE_F)};
     EXPECT_EQ(run(), 0);
-    EXPECT_EQ(heard(), (Heard{"KTNICIAL", "KTQUALOP", "x", "KTASOPC", "KTAJUDA", "KTQUALOP", "f",
-                              "KTFINAL"}));
+    EXPECT_EQ(heard(), (Heard{"KTNICIAL", "KTQUALOP", "x", "KTASOPC", "KTAJUDA", "KTAJUMEN",
+                              "KTQUALOP", "f", "KTFINAL"}));
     const std::vector<std::string> expected = {
         "S O N A T E C A  -  Acionador Multim\xED"
         "dia",
@@ -43,8 +43,8 @@ TEST_F(Program, AnExtendedKeyShowsTheHelpOnce) {
     typist.steps = {key(SDL_SCANCODE_F1), key(SDL_SCANCODE_ESCAPE)};
     EXPECT_EQ(run(), 0);
     // The echo of the extended key is cut short at once by its code still waiting.
-    EXPECT_EQ(heard(),
-              (Heard{"KTNICIAL", "KTQUALOP", "KTASOPC", "KTAJUDA", "KTQUALOP", "Esc", "KTFINAL"}));
+    EXPECT_EQ(heard(), (Heard{"KTNICIAL", "KTQUALOP", "KTASOPC", "KTAJUDA", "KTAJUMEN", "KTQUALOP",
+                              "Esc", "KTFINAL"}));
     int helps = 0;
     for (const std::string& row : screen.rows) helps += row.rfind("As op", 0) == 0;
     EXPECT_EQ(helps, 1);
@@ -121,6 +121,28 @@ TEST_F(Program, ThePlayerHelpsOnF1AndTheDeviceIsClosedAtTheEnd) {
     EXPECT_EQ(sent.front(), "close disp1");  // before opening
     EXPECT_EQ(sent.back(), "close disp1");
     EXPECT_EQ(std::count(sent.begin(), sent.end(), "close disp1"), 2);
+}
+
+// Ctrl+R says the last thing said before the prompt again; Ctrl+Alt+F9 reviews the screen and
+// comes back to the prompt; Ctrl alone is no command.
+TEST_F(Program, MenuRepeatsReviewsAndCtrlAloneSilences) {
+    typist.steps = {key(SDL_SCANCODE_X),
+                    [] { TlCrt::testing::pressKey(SDL_SCANCODE_R, KMOD_LCTRL); },
+                    [] { TlCrt::testing::pressKey(SDL_SCANCODE_F9, KMOD_LCTRL | KMOD_LALT); },
+                    key(SDL_SCANCODE_ESCAPE), [] {
+                        TlCrt::testing::pressKey(SDL_SCANCODE_LCTRL);  // queues nothing
+                        TlCrt::testing::pressKey(SDL_SCANCODE_F);
+                    }};
+    EXPECT_EQ(run(), 0);
+    const Heard got = heard();
+    const Heard expected = {"KTNICIAL", "KTQUALOP", "x",        "KTASOPC",  "KTAJUDA",
+                            "KTAJUMEN", "KTQUALOP", "KTAJUMEN", "KTQUALOP", "~"};
+    // ("~": the review's beeps. What follows may not have reached the capture when the
+    // program ends.)
+    ASSERT_GE(got.size(), expected.size());
+    EXPECT_EQ(Heard(got.begin(), got.begin() + expected.size()), expected);
+    // Neither the review key nor Ctrl brought the help.
+    EXPECT_EQ(std::count(got.begin(), got.end(), "KTASOPC"), 1);
 }
 
 TEST(QuoteIfSpaced, BlanksGoAndSpacedNamesAreQuoted) {

@@ -5,6 +5,7 @@
 #include "platform/files/files.h"
 #include "platform/files/files_testing.h"
 #include "speech/tlarq.h"
+#include "speech/tlarq_testing.h"
 
 namespace line_edit_test {
 namespace {
@@ -19,6 +20,9 @@ protected:
     void SetUp() override {
         LineEditTest::SetUp();
         files::testing::reset();
+        tlarq::testing::reset();
+        setenv("XDG_MUSIC_DIR", "", 1);  // lists start where the test is
+        ear.messages({"_PASTA"});
         saved_ = std::filesystem::current_path();
         music_ = ear.dir() / "musica";
         std::filesystem::create_directories(music_ / "sub");
@@ -29,6 +33,7 @@ protected:
         ear.letters("*.BEGHIJKLMNOPQRTUVWZ");
     }
     void TearDown() override {
+        unsetenv("XDG_MUSIC_DIR");
         std::filesystem::current_path(saved_);
         LineEditTest::TearDown();
     }
@@ -61,10 +66,9 @@ protected:
     std::filesystem::path saved_, music_;
 };
 
-// The two names that fold alike may come in either order.
+// The two names that fold alike come in the order of the names themselves.
 bool arvoresFirst(const std::vector<std::string>& n) {
-    return n.size() >= 2 && ((n[0] == kArvore && n[1] == "arvore.mid") ||
-                             (n[1] == kArvore && n[0] == "arvore.mid"));
+    return n.size() >= 2 && n[0] == "arvore.mid" && n[1] == kArvore;
 }
 
 TEST_F(FileChooserTest, ListsByPrefixAndSortsByFoldedName) {
@@ -88,10 +92,69 @@ TEST_F(FileChooserTest, FoldingTable) {
     EXPECT_EQ(tlarq::foldName("\xFF\xA6z9_"), "\xFE\xFEZ9_");
 }
 
-TEST_F(FileChooserTest, ATypedFolderComesBackWithoutAList) {
-    EXPECT_EQ(readFileName("sub Enter"), "sub/");
-    EXPECT_EQ(heardNow, (Names{"s", "u", "b"}));
+TEST_F(FileChooserTest, NamesSortNaturallyAndAlikeNamesStayInOneOrder) {
+    const struct {
+        std::string a, b;
+        int order;
+    } cases[] = {
+        {"faixa 2", "faixa 10", -1}, {"faixa 10", "faixa 9", 1}, {"faixa 02", "faixa 2", 0},
+        {"faixa 007", "faixa 8", -1}, {"a10b", "a10c", -1},       {"a", "a1", -1},
+        {"2", "b", -1},               {"", "", 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(tlarq::compareNames(c.a, c.b), c.order) << c.a << " / " << c.b;
+        EXPECT_EQ(tlarq::compareNames(c.b, c.a), -c.order) << c.b << " / " << c.a;
+    }
+    for (const char* n : {"faixa 10.mp3", "faixa 2.mp3", "Faixa 1.mp3", "faixa 11.mp3"})
+        std::ofstream(music_ / n) << "x";
+    tlarq::FileList list = tlarq::listFiles("faixa", 32);
+    tlarq::sortFiles(list);
+    EXPECT_EQ(names(list), (std::vector<std::string>{"Faixa 1.mp3", "faixa 2.mp3", "faixa 10.mp3",
+                                                     "faixa 11.mp3"}));
+    // The order of names that fold alike does not hang on the order found.
+    for (int round = 0; round < 2; ++round) {
+        tlarq::FileList arvores = tlarq::listFiles("*.mid", 32);
+        if (round == 1) std::reverse(arvores.begin(), arvores.end());
+        tlarq::sortFiles(arvores);
+        EXPECT_TRUE(arvoresFirst(names(arvores))) << round;
+    }
+}
+
+TEST_F(FileChooserTest, ATypedFolderOpensItsList) {
+    EXPECT_EQ(readFileName("sub Enter Enter"), folder() + "/sub/um.mid");
+    EXPECT_EQ(heardNow, (Names{"s", "u", "b", "say:um.mid"}));
+    // Esc in it gives the folder back, which the player takes as giving up.
+    EXPECT_EQ(readFileName("sub Enter Esc"), "sub/");
     EXPECT_EQ(readFileName("notas.txt Enter"), "notas.txt");
+}
+
+TEST_F(FileChooserTest, FoldersComeAfterTheFilesAndOpenAndBackspaceGoesUp) {
+    std::filesystem::create_directories(music_ / "sub" / "vazia");
+    // Down opens the list: files, then the folder, said with its word.
+    EXPECT_EQ(readFileName("Down End Enter Enter"), folder() + "/sub/um.mid");
+    ASSERT_GE(heardNow.size(), 4u);
+    EXPECT_EQ(Names(heardNow.end() - 4, heardNow.end()),
+              (Names{"say:sub", "_PASTA", "click", "say:um.mid"}));
+    // An empty folder does not open; Backspace goes up and lists the parent anew. Folders are
+    // listed whatever extension the pattern asks for.
+    EXPECT_EQ(readFileName("sub/*.mid Enter Down Enter Bksp End Up Enter"),
+              folder() + "/zeta.mid");
+    EXPECT_EQ(Names(heardNow.end() - 9, heardNow.end()),
+              (Names{"_PASTA", "beep", "say:vazia", "_PASTA", "click", "say:arvore.mid", "say:sub",
+                     "_PASTA", "say:zeta.mid"}));
+    EXPECT_EQ(files::currentFolder(), folder());
+}
+
+TEST_F(FileChooserTest, TheFirstListOpensInTheMusicFolder) {
+    setenv("XDG_MUSIC_DIR", (music_ / "sub").c_str(), 1);
+    EXPECT_EQ(readFileName("Down Enter"), folder() + "/sub/um.mid");
+    // Later lists, and lists of a typed folder, start where they are asked for.
+    EXPECT_EQ(readFileName("Down End Up Enter"), "zeta.mid");
+    tlarq::testing::reset();
+    EXPECT_EQ(readFileName("*.mid Enter Enter"), folder() + "/sub/um.mid");
+    tlarq::testing::reset();
+    setenv("XDG_MUSIC_DIR", (music_ / "nada").c_str(), 1);  // not there: the current folder
+    EXPECT_EQ(readFileName("*.txt Enter Enter"), "notas.txt");
 }
 
 TEST_F(FileChooserTest, APatternListsTheFilesAndEnterTakesOne) {
@@ -110,10 +173,10 @@ TEST_F(FileChooserTest, AFolderPatternGivesTheFullNameAndEscTheFolder) {
 }
 
 TEST_F(FileChooserTest, DownOnAnEmptyLineListsEverything) {
-    EXPECT_EQ(readFileName("Down End Enter"), "zeta.mid");
-    EXPECT_EQ(heardNow.size(), 2u);
+    EXPECT_EQ(readFileName("Down End Up Enter"), "zeta.mid");
+    EXPECT_EQ(heardNow.size(), 4u);
     EXPECT_EQ(heardNow.back(), "say:zeta.mid");
-    EXPECT_EQ(readFileName("Down End Up Enter"), "notas.txt");
+    EXPECT_EQ(readFileName("Down End Up Up Enter"), "notas.txt");
 }
 
 TEST_F(FileChooserTest, TabAsksAgainWithTwoClicks) {
@@ -166,7 +229,7 @@ TEST_F(FileChooserTest, OneRowHasNoPrefixAndTheCornerIsNeverWritten) {
     TlCrt::screenRows = 25;
     TlCrt::checkBreak = false;
     TlCrt::clearScreen();
-    key_feeder::KeyFeeder feeder("End");
+    key_feeder::KeyFeeder feeder("End Up");  // the folder comes last
     std::string row;
     uint8_t corner = 0, beside = 0;
     feeder.then([&] {
@@ -213,7 +276,7 @@ TEST_F(FileChooserTest, AListNearTheBottomStaysOnTheScreen) {
     TlCrt::gotoXY(1, 12);
     TlCrt::writeChars("fim da tela");
     TlCrt::gotoXY(1, 10);
-    key_feeder::KeyFeeder feeder("Down End");
+    key_feeder::KeyFeeder feeder("Down End Up");
     std::string rows11and12;
     feeder.then([&] {
         rows11and12 = screenText(1, 11, 10) + "|" + screenText(1, 12, 10);
@@ -222,7 +285,7 @@ TEST_F(FileChooserTest, AListNearTheBottomStaysOnTheScreen) {
     std::string name;
     tlarq::readFileName(7, "*.*", name);
     EXPECT_EQ(name, "zeta.mid");
-    EXPECT_EQ(rows11and12, " notas.txt| zeta.mid ");
+    EXPECT_EQ(rows11and12, " zeta.mid | sub      ");
     EXPECT_EQ(screenText(1, 12, 11), "fim da tela");
 }
 

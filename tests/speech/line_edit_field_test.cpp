@@ -1,6 +1,11 @@
 // The field as a whole: reading a line, scrolling, selection, the clipboard, the speed change, dial
 // tones and the screen review entered from the field.
+#include <chrono>
+
 #include "line_edit_fixture.h"
+#include "platform/pump/pump_sources.h"
+#include "support/sound_capture.h"
+#include "synth/tlwav.h"
 
 namespace line_edit_test {
 namespace {
@@ -83,6 +88,7 @@ TEST_F(LineEditTest, CopyTakesTheSelectionOrTheWholeTextWithALineEnd) {
     std::string text = "abc";
     edit(text, "^c Enter");
     EXPECT_EQ(clipboard(), "abc\r\n");
+    EXPECT_EQ(heardNow, Names{"_COPIAD"});
     edit(text, "^c Enter", 3);  // filled to its last position
     EXPECT_EQ(clipboard(), "abc\r\n");
     edit(text, "Right +Right +Right ^c Enter");
@@ -96,21 +102,26 @@ TEST_F(LineEditTest, PasteTakesTheFirstLineOnly) {
     std::string text = "ab";
     edit(text, "End ^v Enter");
     EXPECT_EQ(text, "abx");
-    EXPECT_EQ(heardNow, Names{});
+    EXPECT_EQ(heardNow, (Names{"b", "_COLADO"}));
     // As the first key it replaces the field, with two clicks.
     edit(text, "+Ins Enter");
     EXPECT_EQ(text, "x");
-    EXPECT_EQ(heardNow, (Names{"click", "click"}));
+    EXPECT_EQ(heardNow, (Names{"click", "click", "_COLADO"}));
     // Over a selection, which then holds the pasted text.
     SDL_SetClipboardText("XY");
     text = "abcd";
     edit(text, "Right +Right +Right ^v Del Enter");
     EXPECT_EQ(text, "ad");
-    EXPECT_EQ(heardNow, (Names{"a", "b", "c", "_DEL", "X", "Y"}));
+    EXPECT_EQ(heardNow, (Names{"a", "b", "c", "_COLADO", "_DEL", "X", "Y"}));
     // What is pushed past the end is lost.
     text = "abc";
     edit(text, "Right ^v Enter", 4);
     EXPECT_EQ(text, "aXYb");
+    // An empty clipboard pastes nothing: a beep.
+    SDL_SetClipboardText("");
+    edit(text, "Right ^v Enter");
+    EXPECT_EQ(text, "aXYb");
+    EXPECT_EQ(heardNow, (Names{"a", "beep"}));
 }
 
 TEST_F(LineEditTest, SpeedChangeRestartsSpeechAtTheLevelTyped) {
@@ -175,4 +186,45 @@ TEST_F(LineEditTest, F8SaysTheTimeAndCtrlF8TheDate) {
 }
 
 }  // namespace
+// Ctrl pressed alone stops what is being said at once and is no key for anyone; Ctrl with a
+// key is still that key.
+TEST_F(LineEditTest, CtrlAloneSilencesAndQueuesNoKey) {
+    tlwin::startSpeech(0, ear.folder("msg"));
+    sound_test::writeFile(ear.folder("msg") + "LONGO.wav",
+                          sound_test::waveImage(sound_test::tone8(150000, 40, 1), 11025));
+    // Ctrl goes down 200 ms into fourteen seconds of sound (more than one buffer), which is
+    // followed by the same again: neither the rest nor the next one is heard.
+    struct CtrlLater : platform::PumpSource {
+        std::chrono::steady_clock::time_point due =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+        bool pressed = false;
+        CtrlLater() { platform::addPumpSource(this); }
+        ~CtrlLater() override { platform::removePumpSource(this); }
+        int msUntilDue() override {
+            if (pressed) return -1;
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                due - std::chrono::steady_clock::now());
+            return static_cast<int>(std::max<int64_t>(0, left.count()));
+        }
+        void service() override {
+            pressed = true;
+            TlCrt::testing::pressKey(SDL_SCANCODE_LCTRL);
+        }
+    } ctrl;
+    const auto start = std::chrono::steady_clock::now();
+    tlwin::playMessage("LONGO");
+    tlwin::playMessage("LONGO");
+    while (tlwin::speechBusy()) TlCrt::waitMessage();
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_TRUE(ctrl.pressed);
+    EXPECT_LT(took, std::chrono::seconds(3));
+    EXPECT_FALSE(TlCrt::keyPressed());
+    ear.take();
+    ear.useFolders();  // as the fixture had them before the start
+    ear.useEngine();
+    std::string text = "abc";
+    EXPECT_EQ(edit(text, "End ^k Enter"), 13);
+    EXPECT_EQ(heardNow, (Names{"c", "say:4"}));
+}
+
 }  // namespace line_edit_test

@@ -108,4 +108,24 @@ TEST(SpokenTime, HoursAreFeminineMinutesMasculine) {
         EXPECT_EQ(heard(tlHora::timeSteps(c.hour, c.minute)), c.codes) << c.hour << ":" << c.minute;
 }
 
+TEST(SpokenDuration, HoursMinutesAndSecondsWithEBeforeTheLast) {
+    struct Case {
+        uint32_t seconds;
+        Codes codes;
+    };
+    const Case cases[] = {
+        {192, {"_tres", "_minutos", "_e", "_doze", "_segunds"}},
+        {0, {"_zero", "_segunds"}},
+        {1, {"_um", "_segundo"}},
+        {180, {"_tres", "_minutos"}},
+        {61, {"_um", "_minuto", "_e", "_um", "_segundo"}},
+        {3600 + 120 + 3, {"_uma", "_hora", "_dois", "_minutos", "_e", "_tres", "_segunds"}},
+        {7200 + 5, {"_duas", "_horas", "_e", "_cinco", "_segunds"}},
+        {45 * 60 + 21,
+         {"_quarent", "_e", "_cinco", "_minutos", "_e", "_vinte", "_e", "_um", "_segunds"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(heard(tlHora::durationSteps(c.seconds)), c.codes) << c.seconds;
+}
+
 }  // namespace

@@ -102,6 +102,10 @@ public:
         for (const std::string& code : codes)
             record((code[0] == '_' ? "common/" : "msg/") + code + ".wav", code);
     }
+    // Recorded words in the letter folder, where the number words are: heard by their codes.
+    void words(const std::vector<std::string>& codes) {
+        for (const std::string& code : codes) record("letters/" + code + ".wav", code);
+    }
     void dialTones(const std::string& chars) {
         for (char c : chars) record(std::string("letters/dtmf_") + c + ".wav", std::string("dtmf:") + c);
     }
