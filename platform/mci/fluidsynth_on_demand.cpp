@@ -30,6 +30,9 @@ SONATECA_ON_DEMAND(fluid, int, fluid_synth_sfload,
                    (synth, filename, reset_presets), FLUID_FAILED)
 SONATECA_ON_DEMAND(fluid, int, fluid_synth_all_sounds_off, (fluid_synth_t * synth, int chan),
                    (synth, chan), FLUID_FAILED)
+SONATECA_ON_DEMAND_VOID(fluid, fluid_synth_set_gain, (fluid_synth_t * synth, float gain),
+                        (synth, gain))
+SONATECA_ON_DEMAND(fluid, float, fluid_synth_get_gain, (fluid_synth_t * synth), (synth), 0.2f)
 SONATECA_ON_DEMAND(fluid, fluid_audio_driver_t*, new_fluid_audio_driver,
                    (fluid_settings_t * settings, fluid_synth_t* synth), (settings, synth), nullptr)
 SONATECA_ON_DEMAND_VOID(fluid, delete_fluid_audio_driver, (fluid_audio_driver_t * driver), (driver))
