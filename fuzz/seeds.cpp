@@ -161,6 +161,28 @@ void diphones() {
     seed("diphone_db", "small", joined({ind, dif, wave(11025, 8, 1, tone(300)), ""}));
 }
 
+// A renderer database of two phonemes ("_" and "a") and their four diphones, each unit 400
+// samples of a 125 Hz wave with voiced marks every 128 samples.
+void renderer() {
+    std::string info = "seed", names = std::string("_\0\0\0\0\0\0\0a\0\0\0\0\0\0\0", 16);
+    std::string records, marks, samples;
+    uint32_t markCount = 0;
+    for (int left = 0; left < 2; ++left) {
+        for (int right = 0; right < 2; ++right) {
+            const int unit = left * 2 + right;
+            records += le(left, 2) + le(right, 2) + le(unit * 400, 4) + le(400, 4) + le(50, 4) +
+                       le(200, 4) + le(350, 4) + le(markCount, 4) + le(3, 4);
+            for (uint32_t m = 0; m < 3; ++m) marks += le(0x80000000u | (64 + m * 128), 4);
+            markCount += 3;
+            for (int i = 0; i < 400; ++i) samples += le(uint16_t((i % 128 < 64) ? 3000 : -3000), 2);
+        }
+    }
+    std::string header = "SNDIPH16" + le(1, 4) + le(16000, 4) + le(125, 4) + le(2, 4) + le(4, 4) +
+                         le(markCount, 4) + le(1600, 4) + le(uint32_t(info.size()), 4) + le(0, 4);
+    std::string db = header + info + names + records + marks + samples;
+    seed("renderer", "small", joined({db, "_ 50\na 120 0 120 100 150\n_ 50\n#\na 40\n"}));
+}
+
 void keys() {
     std::string s;
     for (int i = 4; i < 40; ++i) s += std::string{char(3), char(i), char(0)};
@@ -190,5 +212,6 @@ int main(int argc, char** argv) {
     names();
     diphones();
     keys();
+    renderer();
     return 0;
 }
