@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int n = 0;
     if (pf::findFirst(pattern, attr, rec) == pf::searchOk) {
         do {
-            if (rec.findData.alternateFileName.empty()) std::abort();
+            if (rec.name.empty() || rec.name != rec.findData.fileName) std::abort();
             pf::diskPath(rec.name);
             if (++n > 100) std::abort();  // the folder has far fewer entries
         } while (pf::findNext(rec) == pf::searchOk);
