@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Builds everything under AddressSanitizer and UndefinedBehaviorSanitizer in a build folder of its
+# own (build-asan/) and runs the whole test suite there once. Any sanitizer report fails the test
+# it happens in: UBSan stops at the first finding, ASan at every error, LeakSanitizer at exit.
+# Leaks inside system libraries are suppressed (tests/lsan.supp and fuzz/lsan.supp, each entry
+# says why). Extra arguments go to ctest, e.g. scripts/sanitize.sh -R test_synth.
+set -euo pipefail
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+BUILD="${SONATECA_ASAN_BUILD:-$ROOT/build-asan}"
+
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache
+                                          -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSONATECA_SANITIZE=ON \
+    "${launcher[@]}" >/dev/null
+cmake --build "$BUILD" -j"$(nproc)"
+
+cat "$ROOT/tests/lsan.supp" "$ROOT/fuzz/lsan.supp" >"$BUILD/lsan.supp"
+export ASAN_OPTIONS="detect_leaks=1:detect_stack_use_after_return=0:${ASAN_OPTIONS:-}"
+export LSAN_OPTIONS="suppressions=$BUILD/lsan.supp:print_suppressions=0:${LSAN_OPTIONS:-}"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}"
+cd "$BUILD"
+ctest --output-on-failure --timeout 600 -j"$(nproc)" "$@"
