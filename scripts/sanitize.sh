@@ -19,5 +19,8 @@ cat "$ROOT/tests/lsan.supp" "$ROOT/fuzz/lsan.supp" >"$BUILD/lsan.supp"
 export ASAN_OPTIONS="detect_leaks=1:detect_stack_use_after_return=0:${ASAN_OPTIONS:-}"
 export LSAN_OPTIONS="suppressions=$BUILD/lsan.supp:print_suppressions=0:${LSAN_OPTIONS:-}"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}"
+# The instrumented program is several times slower: this run looks for memory and undefined
+# behaviour, while the plain suite holds the end-to-end silence limit to its real 300 ms.
+export SONATECA_SILENCE_LIMIT_MS="${SONATECA_SILENCE_LIMIT_MS:-1500}"
 cd "$BUILD"
 ctest --output-on-failure --timeout 600 -j"$(nproc)" "$@"
