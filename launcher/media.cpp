@@ -78,16 +78,20 @@ void step(bool forward) {
         tlwin::clickSound();
 }
 
-// Ctrl+K the time played, Ctrl+L the file's length, in words. MIDI counts in sixteenth notes,
-// not in time: a beep.
+// Ctrl+K the time played, Ctrl+L the file's length, in words. MIDI counts in sixteenth notes:
+// its time is asked for in milliseconds and the format put back for the steps.
 void sayTime(bool length) {
+    const bool midi = seekStep != 2000;
+    if (midi) sendMci("set disp1 time format milliseconds");
     uint32_t code = sendMci(length ? "status disp1 length" : "status disp1 position");
-    if (code != 0 || seekStep != 2000) {
+    const int64_t ms = mciReplyNumber();
+    if (midi) sendMci("set disp1 time format song pointer");
+    if (code != 0) {
         tlwin::beepSound();
         return;
     }
     // To the nearest second: a length of 4,999 ms is heard as five seconds.
-    tlHora::speakDuration(static_cast<uint32_t>((std::max(0, mciReplyNumber()) + 500) / 1000));
+    tlHora::speakDuration(static_cast<uint32_t>((std::max<int64_t>(0, ms) + 500) / 1000));
 }
 
 void sayPlaying(bool playing) {

@@ -49,6 +49,7 @@ void deleteWord(Edit& e);
 void readWordAtCursor(Edit& e);
 // line_edit_reading.cpp: what a movement reached, said after it.
 void sayCharAt(const Edit& e, int32_t position);
+void sayPosition(const Edit& e);
 void sayWordReached(Edit& e);
 void saySelection(const Edit& e);
 // line_edit_clipboard.cpp

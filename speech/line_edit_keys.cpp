@@ -165,7 +165,7 @@ void ordinaryKey(Edit& e, uint8_t key) {
             undo(e);
             return;
         case 11:
-            speakText(std::to_string(e.cursor));
+            sayPosition(e);
             return;
         case 28:
             playDialTones(e.text);

@@ -1,6 +1,7 @@
 // What the cursor reached, said after a movement: the character after Home and End, the word
-// after a word movement, the selected text after a movement with Shift.
+// after a word movement, the selected text after a movement with Shift; and where the cursor is.
 #include <algorithm>
+#include <string>
 
 #include "speech/line_edit_internal.h"
 #include "speech/tlwin.h"
@@ -13,6 +14,23 @@ void sayCharAt(const Edit& e, int32_t position) {
         beepSound();
     else
         speakChar(e.at(position));
+}
+
+void sayPosition(const Edit& e) {
+    // "posição 3 de 10": the cursor among the characters typed; after the last one,
+    // "posição 11, fim do texto". Said again whole on the repeat key.
+    auto say = [cursor = e.cursor, length = e.textEnd() - 1] {
+        playMessage("_POSICA");
+        speakText(std::to_string(cursor));
+        if (cursor <= length) {
+            playMessage("_de");
+            speakText(std::to_string(length));
+        } else {
+            playMessage("_FIMTXT");
+        }
+    };
+    say();
+    rememberSaying(say);
 }
 
 void sayWordReached(Edit& e) {

@@ -7,8 +7,8 @@
 // .rmi, the MIDI sequencer; "open cdaudio alias <a>" opens the first CD drive and
 // "open D:\ type cdaudio alias <a>" the drive that section [CDAUDIO] of TELUVA.INI maps
 // the letter to (a device or a BIN/CUE image), e.g. "D=/home/ana/disco.cue".
-// Time formats: milliseconds for files, song pointer (sixteenth notes) for MIDI, and
-// msf, tmsf or milliseconds for the CD.
+// Time formats: milliseconds for files, song pointer (sixteenth notes) or milliseconds (through
+// the tempo changes) for MIDI, and msf, tmsf or milliseconds for the CD.
 #pragma once
 
 #include <cstddef>

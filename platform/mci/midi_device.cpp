@@ -119,19 +119,26 @@ class MidiDevice : public Device {
                                          : "stopped";
     }
 
+    // Song pointer units (sixteenth notes), or milliseconds through the tempo changes.
     uint32_t parsePosition(std::string_view text, int64_t& position) override {
         auto number = parseNumber(text);
         if (!number) return MCIERR_BAD_INTEGER;
-        position = *number * info_.ppqn / 4;
+        position = milliseconds_ ? millisecondsToTicks(info_, *number) : *number * info_.ppqn / 4;
         return 0;
     }
     std::string formatPosition(int64_t ticks) override {
-        return std::to_string(ticks * 4 / info_.ppqn);
+        return std::to_string(milliseconds_ ? ticksToMilliseconds(info_, ticks)
+                                            : ticks * 4 / info_.ppqn);
     }
-    std::string timeFormat() override { return "song pointer"; }
+    std::string timeFormat() override { return milliseconds_ ? "milliseconds" : "song pointer"; }
     uint32_t setTimeFormat(const std::vector<std::string>& words) override {
-        if (words.size() == 2 && words[0] == "song" && words[1] == "pointer") return 0;
-        return MCIERR_BAD_TIME_FORMAT;
+        if (words.size() == 2 && words[0] == "song" && words[1] == "pointer")
+            milliseconds_ = false;
+        else if (words.size() == 1 && (words[0] == "milliseconds" || words[0] == "ms"))
+            milliseconds_ = true;
+        else
+            return MCIERR_BAD_TIME_FORMAT;
+        return 0;
     }
     uint32_t setVolume(int permille) override {
         fluid_synth_set_gain(synth_, fullGain_ * static_cast<float>(permille) / 1000.0f);
@@ -188,6 +195,7 @@ class MidiDevice : public Device {
     float fullGain_ = 0.2f;
     int64_t held_ = 0;  // the position while no player runs; where the running one started
     State state_ = State::stopped;
+    bool milliseconds_ = false;
 };
 
 }  // namespace

@@ -1,5 +1,5 @@
 // A MIDI file played as a sequencer by libfluidsynth with a General MIDI soundfont;
-// positions in song pointer units (sixteenth notes).
+// positions in song pointer units (sixteenth notes), or in milliseconds on request.
 #pragma once
 
 #include <memory>

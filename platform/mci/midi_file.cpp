@@ -1,6 +1,7 @@
 #include "platform/mci/midi_file.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace platform::mci_detail {
@@ -38,8 +39,8 @@ bool tag(const uint8_t* p, const char* name) {
     return std::memcmp(p, name, 4) == 0;
 }
 
-// The ticks of one track; false when it is cut short or malformed.
-bool trackTicks(Reader track, int64_t& ticks) {
+// The ticks of one track and its tempo changes; false when it is cut short or malformed.
+bool trackTicks(Reader track, int64_t& ticks, std::vector<TempoChange>& tempos) {
     ticks = 0;
     uint8_t status = 0;
     while (track.pos < track.size) {
@@ -55,7 +56,12 @@ bool trackTicks(Reader track, int64_t& ticks) {
         if (status == 0xFF) {
             if (!track.has(1)) return false;
             uint8_t type = track.data[track.pos++];
-            if (!track.varLength(length) || !track.skip(length)) return false;
+            if (!track.varLength(length) || !track.has(length)) return false;
+            if (type == 0x51 && length == 3) {
+                const uint8_t* t = track.data + track.pos;
+                tempos.push_back({ticks, (uint32_t{t[0]} << 16) | (uint32_t{t[1]} << 8) | t[2]});
+            }
+            track.pos += length;
             if (type == 0x2F) return true;  // end of track
         } else if (status == 0xF0 || status == 0xF7) {
             if (!track.varLength(length) || !track.skip(length)) return false;
@@ -118,13 +124,58 @@ bool readMidiInfo(const std::vector<uint8_t>& bytes, MidiInfo& info) {
         if (!file.has(length)) return false;
         if (isTrack) {
             int64_t ticks = 0;
-            if (!trackTicks(Reader{file.data + file.pos, length}, ticks)) return false;
+            if (!trackTicks(Reader{file.data + file.pos, length}, ticks, info.tempos)) return false;
             info.totalTicks = std::max(info.totalTicks, ticks);
             ++found;
         }
         file.pos += length;
     }
+    // Tempo changes may come from any track; at one tick the later one holds.
+    std::stable_sort(info.tempos.begin(), info.tempos.end(),
+                     [](const TempoChange& a, const TempoChange& b) { return a.tick < b.tick; });
     return found > 0;
+}
+
+namespace {
+
+// Walks the tempo spans in order until `done` says the target lies in the current span.
+template <typename Done>
+void walkTempos(const MidiInfo& info, Done done) {
+    int64_t tick = 0;
+    double ms = 0;
+    uint32_t quarter = 500000;
+    for (const TempoChange& change : info.tempos) {
+        const double spanMs =
+            static_cast<double>(change.tick - tick) * quarter / 1000.0 / info.ppqn;
+        if (done(tick, ms, quarter, change.tick, spanMs)) return;
+        ms += spanMs;
+        tick = change.tick;
+        quarter = change.quarterMicros;
+    }
+    done(tick, ms, quarter, INT64_MAX, 0.0);
+}
+
+}  // namespace
+
+int64_t ticksToMilliseconds(const MidiInfo& info, int64_t ticks) {
+    double result = 0;
+    walkTempos(info, [&](int64_t from, double ms, uint32_t quarter, int64_t to, double) {
+        if (ticks > to) return false;
+        result = ms + static_cast<double>(ticks - from) * quarter / 1000.0 / info.ppqn;
+        return true;
+    });
+    return static_cast<int64_t>(result + 0.5);
+}
+
+int64_t millisecondsToTicks(const MidiInfo& info, int64_t target) {
+    double result = 0;
+    walkTempos(info, [&](int64_t from, double ms, uint32_t quarter, int64_t to, double spanMs) {
+        if (to != INT64_MAX && target > ms + spanMs) return false;
+        result = static_cast<double>(from) +
+                 (static_cast<double>(target) - ms) * 1000.0 * info.ppqn / quarter;
+        return true;
+    });
+    return static_cast<int64_t>(result + 0.5);
 }
 
 }  // namespace platform::mci_detail

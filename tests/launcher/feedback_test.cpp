@@ -25,7 +25,7 @@ class PlayersHeard : public LauncherTest {
                       "KTSEMFUN", "KTVOLUME", "KTAJUOPC", "KTAJUMAI", "KTOK",     "KTFAIXA",
                       "KTPARADO", "KTGAVABR", "KTFIMDIS", "KTQOPCDP", "KTOPCCDP", "KTAJUCDP",
                       "KTAJUCDX", "KTDESIST", "KTINFNUM", "_segundo", "_segunds"});
-        ear.words({"_um", "_dois", "_tres", "_cinco", "_noventa", "_cem", "_e", "_zero"});
+        ear.words({"_um", "_dois", "_tres", "_cinco", "_oito", "_noventa", "_cem", "_e", "_zero"});
         ear.letters("lLvVpPdDeEsSaAnN3\x0b\x0c\x12\x1b");
     }
     void TearDown() override {
@@ -76,6 +76,22 @@ TEST_F(PlayersHeard, EveryPlayerKeyIsHeardAndStillDoesItsCommand) {
     EXPECT_EQ(log[log.size() - 2], "play disp1 from 1");
     EXPECT_EQ(log.back(), "stop disp1");
     EXPECT_TRUE(onScreen("F1 - ajuda"));
+}
+
+// A MIDI file counts in sixteenth notes; its time and length are still said in words, and the
+// steps stay in sixteenths.
+TEST_F(PlayersHeard, MidiTimesAreSaidInWords) {
+    const std::string song = dir.file("hino.mid");
+    fixtures::writeBytes(song, fixtures::midiSong(16));  // 8 seconds
+    openFile(song);
+    key_feeder::KeyFeeder keys("Down");
+    keys.then([] { mciText("seek disp1 to 24"); });
+    keys.add("^k ^l Right Esc");
+    SonaTeca::playMediaFile();
+    EXPECT_FALSE(keys.ranOut());
+    EXPECT_EQ(ear.take(), (Names{"KTF1AJUD", "KTPAUSAD", "_tres", "_segunds", "_oito", "_segunds",
+                                 "click", "KTOK"}));
+    EXPECT_TRUE(sent("seek disp1 to 26"));
 }
 
 TEST_F(PlayersHeard, TheEndOfAFileIsSaidOnceAndTheVolumeIsKeptForTheNextFile) {

@@ -1,6 +1,7 @@
 #include <thread>
 
 #include "mci_support.h"
+#include "platform/mci/midi_file.h"
 
 namespace {
 
@@ -45,6 +46,46 @@ TEST_F(MciMidi, PositionsAreSixteenthNotes) {
     EXPECT_EQ(mci("seek disp1 to end").code, 0u);
     EXPECT_EQ(number("status disp1 position"), 64);
     EXPECT_EQ(mci("seek disp1 to 65").code, platform::MCIERR_OUTOFRANGE);
+}
+
+// In milliseconds the song's time is asked and set; song pointer units come back after.
+TEST_F(MciMidi, TimeInMilliseconds) {
+    ASSERT_EQ(mci("open \"" + song + "\" alias disp1").code, 0u);
+    ASSERT_EQ(mci("set disp1 time format milliseconds").code, 0u);
+    EXPECT_EQ(text("status disp1 time format"), "milliseconds");
+    EXPECT_EQ(number("status disp1 length"), 8000);
+    EXPECT_EQ(mci("seek disp1 to 3000").code, 0u);
+    EXPECT_EQ(number("status disp1 position"), 3000);
+    ASSERT_EQ(mci("set disp1 time format song pointer").code, 0u);
+    EXPECT_EQ(number("status disp1 position"), 24);
+    EXPECT_EQ(number("status disp1 length"), 64);
+    EXPECT_EQ(mci("set disp1 time format frames").code, platform::MCIERR_BAD_TIME_FORMAT);
+}
+
+// A tempo change halfway: 4 quarters at 120 a minute (2 s), then 4 at 240 (1 s).
+TEST(MidiTempo, TicksAndTimeFollowTheTempoChanges) {
+    auto bytes = fixtures::midiSong(8, 96);
+    // After the fourth note-off (delta 96 before each), a tempo of 250000 microseconds.
+    std::vector<uint8_t> change = {0x00, 0xFF, 0x51, 0x03, 0x03, 0xD0, 0x90};
+    const size_t trackStart = 22, header = 7 + 3;  // tempo and program change
+    size_t at = trackStart + header + 4 * 8;       // each note: 0 90 n v, 60 80 n 0
+    bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(at), change.begin(), change.end());
+    uint32_t n = (uint32_t{bytes[18]} << 24 | uint32_t{bytes[19]} << 16 | uint32_t{bytes[20]} << 8 |
+                  bytes[21]) +
+                 static_cast<uint32_t>(change.size());
+    for (int i = 0; i < 4; ++i) bytes[18 + i] = static_cast<uint8_t>(n >> (8 * (3 - i)));
+    platform::mci_detail::MidiInfo info;
+    ASSERT_TRUE(platform::mci_detail::readMidiInfo(bytes, info));
+    EXPECT_EQ(info.totalTicks, 8 * 96);
+    ASSERT_EQ(info.tempos.size(), 2u);
+    EXPECT_EQ(info.tempos[1].tick, 4 * 96);
+    const struct {
+        int64_t ticks, ms;
+    } cases[] = {{0, 0}, {96, 500}, {4 * 96, 2000}, {5 * 96, 2250}, {8 * 96, 3000}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(platform::mci_detail::ticksToMilliseconds(info, c.ticks), c.ms) << c.ticks;
+        EXPECT_EQ(platform::mci_detail::millisecondsToTicks(info, c.ms), c.ticks) << c.ms;
+    }
 }
 
 // The synthesizer's clock runs on after the song; the position stops at the length.

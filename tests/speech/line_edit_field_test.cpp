@@ -97,6 +97,14 @@ TEST_F(LineEditTest, CopyTakesTheSelectionOrTheWholeTextWithALineEnd) {
     EXPECT_EQ(clipboard(), "b");
 }
 
+// The repeat key says the whole position again, not only its last word.
+TEST_F(LineEditTest, PositionIsRepeatedWhole) {
+    std::string text = "abcdef";
+    edit(text, "Right Right ^k Enter");
+    EXPECT_TRUE(tlwin::sayAgain());
+    EXPECT_EQ(ear.take(), (Names{"_POSICA", "say:3", "_de", "say:6"}));
+}
+
 TEST_F(LineEditTest, PasteTakesTheFirstLineOnly) {
     SDL_SetClipboardText("x\r\ny");
     std::string text = "ab";
@@ -224,7 +232,7 @@ TEST_F(LineEditTest, CtrlAloneSilencesAndQueuesNoKey) {
     ear.useEngine();
     std::string text = "abc";
     EXPECT_EQ(edit(text, "End ^k Enter"), 13);
-    EXPECT_EQ(heardNow, (Names{"c", "say:4"}));
+    EXPECT_EQ(heardNow, (Names{"c", "_POSICA", "say:4", "_FIMTXT"}));
 }
 
 }  // namespace line_edit_test

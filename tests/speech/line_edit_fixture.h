@@ -49,7 +49,7 @@ protected:
         // Everything the tests type or the field says.
         ear.letters("abcdefghijklmnopqrstuvwxyzACDSXY0123456789 -!\xE9\x1b");
         ear.messages({"_DEL", "_APFCPO", "_APICPO", "_CPOAPA", "_FALACI", "_FALDLG", "_VELOC",
-                      "_FON65", "_COPIAD", "_COLADO"});
+                      "_FON65", "_COPIAD", "_COLADO", "_POSICA", "_FIMTXT", "_de"});
         ear.dialTones("0123456789#X");
     }
     void TearDown() override {
