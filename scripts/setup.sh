@@ -72,9 +72,13 @@ build() {
     local status=0
     cmake --build "$BUILD" -j"$(nproc)" --target "${targets[@]}" >>"$log" 2>&1 &
     local pid=$! percent=""
+    # The percentage is redrawn on a terminal only; a log (CI) gets the one line.
+    [[ -t 2 ]] || printf '\rBuilding Sonateca...' >&2
     while kill -0 "$pid" 2>/dev/null; do
-        percent="$(grep -o '^\[ *[0-9]*%\]' "$log" | tail -1 | tr -dc '0-9' || true)"
-        printf '\rBuilding Sonateca... %s%%   ' "${percent:-0}" >&2
+        if [[ -t 2 ]]; then
+            percent="$(grep -o '^\[ *[0-9]*%\]' "$log" | tail -1 | tr -dc '0-9' || true)"
+            printf '\rBuilding Sonateca... %s%%   ' "${percent:-0}" >&2
+        fi
         sleep 0.5
     done
     wait "$pid" || status=$?
