@@ -126,38 +126,23 @@ void MpvPlayer::noticeSilence() {
 void MpvPlayer::pump() {
     while (handle_ != nullptr && !lost_) {
         mpv_event* event = mpv_wait_event(handle_, 0);
-        if (event->event_id == MPV_EVENT_NONE) return;
-        handle(*event);
-    }
-}
-
-void MpvPlayer::handle(const mpv_event& event) {
-    switch (event.event_id) {
-        case MPV_EVENT_AUDIO_RECONFIG:
-            noticeSilence();
-            break;
-        case MPV_EVENT_PLAYBACK_RESTART:
-            seekLanded_ = true;
-            if (!paused_) seekTarget_.reset();
-            break;
-        case MPV_EVENT_SHUTDOWN:
-        case MPV_EVENT_END_FILE:
-            lost_ = true;
-            break;
-        default:
-            break;
-    }
-}
-
-void MpvPlayer::awaitSeek(double maxSeconds) {
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::duration<double>(maxSeconds);
-    while (handle_ != nullptr && !lost_ && !seekLanded_) {
-        const double left =
-            std::chrono::duration<double>(deadline - std::chrono::steady_clock::now()).count();
-        if (left <= 0) return;
-        mpv_event* event = mpv_wait_event(handle_, left);
-        if (event->event_id != MPV_EVENT_NONE) handle(*event);
+        switch (event->event_id) {
+            case MPV_EVENT_NONE:
+                return;
+            case MPV_EVENT_AUDIO_RECONFIG:
+                noticeSilence();
+                break;
+            case MPV_EVENT_PLAYBACK_RESTART:
+                seekLanded_ = true;
+                if (!paused_) seekTarget_.reset();
+                break;
+            case MPV_EVENT_SHUTDOWN:
+            case MPV_EVENT_END_FILE:
+                lost_ = true;
+                break;
+            default:
+                break;
+        }
     }
 }
 

@@ -9,7 +9,6 @@
 #include <vector>
 
 struct mpv_handle;
-struct mpv_event;
 
 namespace platform::mci_detail {
 
@@ -34,9 +33,6 @@ class MpvPlayer {
     // Exact seek. position() answers the target until playing goes on from there: the
     // player's own clock stands a buffer's length short of it while paused.
     void seek(double seconds);
-    // Waits, at most maxSeconds, until the last seek has landed, so that playing goes on from
-    // its target and not from a buffer of the old place.
-    void awaitSeek(double maxSeconds);
     // Where playing stops by itself; none for the end of the media.
     void setEnd(std::optional<double> seconds);
     // 0 to 100 (as recorded).
@@ -47,7 +43,6 @@ class MpvPlayer {
 
   private:
     void pump();
-    void handle(const mpv_event& event);
     double number(const char* property);
     void noticeSilence();
     void attachVideo();
