@@ -11,6 +11,7 @@
 #include "align.h"
 #include "durations.h"
 #include "espeak_source.h"
+#include "figures.h"
 #include "notation.h"
 #include "ours.h"
 #include "platform/window/codepage.h"
@@ -94,14 +95,9 @@ std::vector<std::string> readWords(const Options& o) {
     return some;
 }
 
-double percent(std::size_t n, std::size_t total) {
-    return total ? 100.0 * n / total : 0.0;
-}
-
-struct Figures {
-    std::size_t words = 0, same = 0, strict = 0, stress = 0, both = 0, shown = 0;
-    std::map<std::pair<std::string, std::string>, std::size_t> kinds;
-};
+using phoncheck::Figures;
+using phoncheck::percent;
+using phoncheck::report;
 
 void compareWord(const Options& o, const std::string& word, const std::string& names, Figures& f) {
     using namespace phoncheck;
@@ -112,38 +108,7 @@ void compareWord(const Options& o, const std::string& word, const std::string& n
     normaliseShared(theirs);
     const bool strictSame = sameSounds(ours, theirs);
     const bool stressSame = stressFromEnd(ours) == stressFromEnd(theirs);
-    mergeMidVowels(ours);
-    mergeMidVowels(theirs);
-    const bool soundSame = sameSounds(ours, theirs);
-    ++f.words;
-    f.strict += strictSame;
-    f.same += soundSame;
-    f.stress += stressSame;
-    f.both += soundSame && stressSame;
-    if (soundSame && stressSame) return;
-    if (o.kinds > 0)
-        for (const auto& d : differences(ours, theirs)) ++f.kinds[d];
-    if (f.shown < o.show) {
-        ++f.shown;
-        std::printf("%-24s %-32s %s\n", word.c_str(), show(ours).c_str(), show(theirs).c_str());
-    }
-}
-
-void report(const Options& o, const Figures& f) {
-    const std::size_t n = f.words;
-    std::printf("words: %zu\n", n);
-    std::printf("stress on the same vowel:        %7zu  %6.2f %%\n", f.stress,
-                percent(f.stress, n));
-    std::printf("identical phonemes:              %7zu  %6.2f %%\n", f.same, percent(f.same, n));
-    std::printf("identical phonemes, strict e/o:  %7zu  %6.2f %%\n", f.strict,
-                percent(f.strict, n));
-    std::printf("identical phonemes and stress:   %7zu  %6.2f %%\n", f.both, percent(f.both, n));
-    std::vector<std::pair<std::size_t, std::pair<std::string, std::string>>> sorted;
-    for (const auto& [k, c] : f.kinds) sorted.emplace_back(c, k);
-    std::sort(sorted.rbegin(), sorted.rend());
-    sorted.resize(std::min(static_cast<std::size_t>(o.kinds), sorted.size()));
-    for (const auto& [count, kind] : sorted)
-        std::printf("%7zu  ours %-5s espeak %s\n", count, kind.first.c_str(), kind.second.c_str());
+    tallyWord(f, word, ours, theirs, strictSame, stressSame, o.kinds, o.show);
 }
 
 }  // namespace
@@ -175,7 +140,7 @@ int main(int argc, char** argv) {
     }
     Figures f;
     for (std::size_t i = 0; i < words.size(); ++i) compareWord(o, words[i], names[i], f);
-    report(o, f);
+    report(f, o.kinds);
     if (percent(f.stress, f.words) < o.minStress || percent(f.same, f.words) < o.minIdentical) {
         std::fprintf(stderr, "voicecompare: below the required agreement\n");
         return 3;
