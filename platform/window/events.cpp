@@ -38,17 +38,9 @@ void enqueue(Window w, uint32_t msg, uintptr_t wp, intptr_t lp, bool key = false
 void clampSize(Window win) {
     int w, h;
     SDL_GetWindowSize(win->sdl, &w, &h);
-    MinMaxInfo info{};
-    Point screen = screenSize();
-    info.maxSize = screen;
-    info.maxTrackSize = screen;
-    info.minTrackSize = {1, 1};
-    win->proc(win, WM_GETMINMAXINFO, 0, reinterpret_cast<intptr_t>(&info));
-    if (!alive(win)) return;
-    win->minTrack = info.minTrackSize;
-    win->maxTrack = info.maxTrackSize;
-    int cw = std::clamp(w, std::max(1, info.minTrackSize.x), std::max(1, info.maxTrackSize.x));
-    int ch = std::clamp(h, std::max(1, info.minTrackSize.y), std::max(1, info.maxTrackSize.y));
+    if (!askTrackSizes(win)) return;
+    int cw = std::clamp(w, std::max(1, win->minTrack.x), std::max(1, win->maxTrack.x));
+    int ch = std::clamp(h, std::max(1, win->minTrack.y), std::max(1, win->maxTrack.y));
     if (cw != w || ch != h) {
         // No window manager may enforce the limits: put the size back ourselves.
         win->clamping = true;

@@ -25,6 +25,20 @@ Window byId(Uint32 id) {
 bool alive(Window w) {
     return w && std::find(g.windows.begin(), g.windows.end(), w) != g.windows.end();
 }
+
+bool askTrackSizes(Window win) {
+    MinMaxInfo info{};
+    Point screen = screenSize();
+    info.maxSize = screen;
+    info.maxTrackSize = screen;
+    info.minTrackSize = {1, 1};
+    win->proc(win, WM_GETMINMAXINFO, 0, reinterpret_cast<intptr_t>(&info));
+    if (!alive(win)) return false;
+    win->minTrack = info.minTrackSize;
+    win->maxTrack = info.maxTrackSize;
+    return true;
+}
+
 }  // namespace window_detail
 
 using namespace window_detail;
@@ -106,14 +120,7 @@ Window createWindow(std::string_view className, std::string_view caption, int wi
     g.windows.push_back(win);
     ensureBack(win, width, height);
 
-    MinMaxInfo info{};
-    Point screen = screenSize();
-    info.maxSize = screen;
-    info.maxTrackSize = screen;
-    info.minTrackSize = {1, 1};
-    win->proc(win, WM_GETMINMAXINFO, 0, reinterpret_cast<intptr_t>(&info));
-    win->minTrack = info.minTrackSize;
-    win->maxTrack = info.maxTrackSize;
+    if (!askTrackSizes(win)) return nullptr;
     win->proc(win, WM_CREATE, 0, 0);
     if (!alive(win)) return nullptr;
     if (win->minTrack.x > 0 && win->minTrack.y > 0)

@@ -66,6 +66,9 @@ extern WindowGlobals& g;
 Uint32 postedEventType();
 Window byId(Uint32 id);
 bool alive(Window w);
+// Asks the window procedure for its size limits (WM_GETMINMAXINFO) and keeps them in minTrack and
+// maxTrack; false when the procedure destroyed the window meanwhile.
+bool askTrackSizes(Window win);
 
 // Drawing (drawing.cpp).
 Rect unite(const Rect& a, const Rect& b);
