@@ -16,6 +16,7 @@ constexpr int64_t kFramesPerSecond = 75;
 constexpr int64_t kLeadIn = 150;  // msf addresses count the 2-second lead-in
 
 enum class State { stopped, paused, playing };
+constexpr double kSeekWaitSeconds = 1.0;
 enum class Format { msf, tmsf, milliseconds };
 
 std::string twoDigits(int64_t value) {
@@ -57,6 +58,9 @@ class CdDevice : public Device {
             player_ = std::move(player);
         }
         player_->seek(toSeconds(frame));
+        // A loaded disc holds a buffer from its start: unpaused before the seek lands, that
+        // buffer would sound first (track 1 for "play from 2").
+        player_->awaitSeek(kSeekWaitSeconds);
         player_->setEnd(to ? std::optional<double>(toSeconds(*to)) : std::nullopt);
         player_->setPaused(false);
         state_ = State::playing;

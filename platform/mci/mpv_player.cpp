@@ -14,6 +14,8 @@ namespace {
 
 // Loading a file that is not there or is damaged is quick; a slow disc may take seconds.
 constexpr double kLoadTimeoutSeconds = 15.0;
+// Rounding between a seek's target and the clock where it landed.
+constexpr double kClockSlack = 0.001;
 
 const OptionList kDefaults = {
     {"terminal", "no"},
@@ -126,23 +128,37 @@ void MpvPlayer::noticeSilence() {
 void MpvPlayer::pump() {
     while (handle_ != nullptr && !lost_) {
         mpv_event* event = mpv_wait_event(handle_, 0);
-        switch (event->event_id) {
-            case MPV_EVENT_NONE:
-                return;
-            case MPV_EVENT_AUDIO_RECONFIG:
-                noticeSilence();
-                break;
-            case MPV_EVENT_PLAYBACK_RESTART:
-                seekLanded_ = true;
-                if (!paused_) seekTarget_.reset();
-                break;
-            case MPV_EVENT_SHUTDOWN:
-            case MPV_EVENT_END_FILE:
-                lost_ = true;
-                break;
-            default:
-                break;
-        }
+        if (event->event_id == MPV_EVENT_NONE) return;
+        handle(*event);
+    }
+}
+
+void MpvPlayer::handle(const mpv_event& event) {
+    switch (event.event_id) {
+        case MPV_EVENT_AUDIO_RECONFIG:
+            noticeSilence();
+            break;
+        case MPV_EVENT_PLAYBACK_RESTART:
+            seekLanded_ = true;
+            break;
+        case MPV_EVENT_SHUTDOWN:
+        case MPV_EVENT_END_FILE:
+            lost_ = true;
+            break;
+        default:
+            break;
+    }
+}
+
+void MpvPlayer::awaitSeek(double maxSeconds) {
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::duration<double>(maxSeconds);
+    while (handle_ != nullptr && !lost_ && !seekLanded_) {
+        const double left =
+            std::chrono::duration<double>(deadline - std::chrono::steady_clock::now()).count();
+        if (left <= 0) return;
+        mpv_event* event = mpv_wait_event(handle_, left);
+        if (event->event_id != MPV_EVENT_NONE) handle(*event);
     }
 }
 
@@ -154,8 +170,6 @@ bool MpvPlayer::lost() {
 void MpvPlayer::setPaused(bool paused) {
     pump();
     if (lost_) return;
-    paused_ = paused;
-    if (!paused && seekLanded_) seekTarget_.reset();
     mpv_set_property_string(handle_, "pause", paused ? "yes" : "no");
     if (!paused) noticeSilence();
 }
@@ -192,8 +206,13 @@ double MpvPlayer::number(const char* property) {
 
 double MpvPlayer::position() {
     pump();
-    if (seekTarget_) return *seekTarget_;
-    return number("time-pos");
+    const double now = number("time-pos");
+    // After a landed seek the clock still stands a buffer's length short of the target, paused
+    // or just unpaused: the target is the answer until the clock has caught up with it (or the
+    // media ended before it).
+    if (seekTarget_ && seekLanded_ && (now >= *seekTarget_ - kClockSlack || atEnd()))
+        seekTarget_.reset();
+    return seekTarget_ ? *seekTarget_ : now;
 }
 
 double MpvPlayer::duration() {

@@ -9,6 +9,7 @@
 #include <vector>
 
 struct mpv_handle;
+struct mpv_event;
 
 namespace platform::mci_detail {
 
@@ -30,9 +31,12 @@ class MpvPlayer {
     bool lost();  // the player went away (its video window was closed)
 
     void setPaused(bool paused);
-    // Exact seek. position() answers the target until playing goes on from there: the
-    // player's own clock stands a buffer's length short of it while paused.
+    // Exact seek. position() answers the target until the player's own clock has caught up
+    // with it: after landing, the clock stands a buffer's length short of it for a while.
     void seek(double seconds);
+    // Waits, at most maxSeconds, until the last seek has landed, so that playing goes on from
+    // its target and not from a buffer of the old place.
+    void awaitSeek(double maxSeconds);
     // Where playing stops by itself; none for the end of the media.
     void setEnd(std::optional<double> seconds);
     // 0 to 100 (as recorded).
@@ -43,6 +47,7 @@ class MpvPlayer {
 
   private:
     void pump();
+    void handle(const mpv_event& event);
     double number(const char* property);
     void noticeSilence();
     void attachVideo();
@@ -50,7 +55,6 @@ class MpvPlayer {
     mpv_handle* handle_ = nullptr;
     std::optional<double> seekTarget_;
     bool seekLanded_ = false;
-    bool paused_ = true;
     bool lost_ = false;
     bool nullAsked_ = false;       // the options ask for no sound output
     bool silenceNoticed_ = false;  // its fall-back to no sound was noticed
