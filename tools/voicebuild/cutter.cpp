@@ -26,6 +26,15 @@ std::string bare(std::string s) {
     return s;
 }
 
+// After the stress a and u are said reduced, [ɐ] and [ʊ], as espeak says them at a word's end.
+// Its final [i] (y) is left full: cut from a carrier it came out further from espeak's own
+// words than the full i.
+std::string reducedOf(const std::string& e) {
+    if (e == "a") return "&";
+    if (e == "u") return "U";
+    return e;
+}
+
 // The phonemes of the carrier in order, and where the unit's own begin.
 struct Carrier {
     std::vector<std::string> phonemes;
@@ -46,13 +55,18 @@ Carrier layout(const Unit& u, const UnitSet& set, bool sustained = false) {
     }
     c.first = c.phonemes.size();
     bool stressed = !set.stressed;
-    for (const Symbol* s : u.symbols)
+    for (size_t i = 0; i < u.symbols.size(); ++i) {
+        const Symbol* s = u.symbols[i];
         for (std::string e : s->espeak) {
+            // A nasal vowel's murmur gives way to the semivowel of its diphthong.
+            if (e == "N" && i + 1 < u.symbols.size() && u.symbols[i + 1]->kind == Kind::Semivowel)
+                continue;
             bool vowel = s->kind == Kind::Vowel && !stressed;
-            if (set.reduced && s->kind == Kind::Vowel && e == "a") e = "&";
+            if (set.reduced && s->kind == Kind::Vowel) e = reducedOf(e);
             c.phonemes.push_back(vowel ? "'" + e : e);
             stressed |= vowel;
         }
+    }
     c.count = c.phonemes.size() - c.first;
     c.sustained = sustained && u.symbols.back()->kind == Kind::Vowel;
     if (c.sustained) c.phonemes.push_back(bare(c.phonemes.back()));

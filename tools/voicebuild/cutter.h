@@ -18,7 +18,7 @@ struct UnitSet {
     int pitch;      // espeak-ng pitch, 0..100, rendered flat
     float gainDb;   // level against the plain set
     bool stressed;  // the carrier stresses the unit's vowel (else the flank before it)
-    bool reduced;   // an unstressed a is said as the reduced [ɐ] of a word's end
+    bool reduced;   // an unstressed a or u is said reduced ([ɐ], [ʊ]) as at a word's end
 };
 const std::vector<UnitSet>& unitSets();
 // Whether a unit belongs in a set: the stressed and post-stress sets hold units with a vowel.
