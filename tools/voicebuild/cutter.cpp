@@ -204,7 +204,8 @@ bool inSet(const Unit& u, const UnitSet& set) {
     return false;
 }
 
-Samples cutUnit(const Unit& u, const UnitSet& set, int wordsPerMinute, std::string& why) {
+Samples cutUnit(const Unit& u, const UnitSet& set, int wordsPerMinute, int spare,
+                std::string& why) {
     Carrier c = layout(u, set, true);
     Rendering r = render(carrierOf(c), Voice{wordsPerMinute, set.pitch, 0}, true);
     int at = findUnit(c, r.events);
@@ -227,6 +228,10 @@ Samples cutUnit(const Unit& u, const UnitSet& set, int wordsPerMinute, std::stri
     if (isStop(u.symbols.front())) start = backOverQuiet(s, start, quiet);
     // A vowel before the flank's stop ends where its voice dies away, not at the release.
     if (vowelLike(u.symbols.back()) && !c.sustained) end = backOverQuiet(s, end, quiet);
+    // A sustained vowel runs on into the carrier's repeat of it: the spare samples come from
+    // there, at most to a period before the repeat ends.
+    if (c.sustained && spare > 0 && size_t(at) + c.count + 1 < r.events.size())
+        end = std::min(end + spare, r.events[at + c.count + 1].sample / 2 - 110);
     // Voiced edges are cut just before a glottal pulse and left as they are; others at a
     // rising zero crossing with a short fade.
     Samples low = lowPassed(s);

@@ -27,8 +27,9 @@ bool inSet(const Unit& u, const UnitSet& set);
 // The espeak phoneme input for the unit between its flanks, stressed as the set says.
 std::string carrierOf(const Unit& u, const UnitSet& set);
 // Renders the carrier at the given rate with flat pitch and cuts the unit: from the onset
-// of its first phoneme (with the closure of a stop) to the end of its last one.
-// Empty (with why set) when espeak's events do not show the unit.
-Samples cutUnit(const Unit& u, const UnitSet& set, int wordsPerMinute, std::string& why);
+// of its first phoneme (with the closure of a stop) to the end of its last one, and, for a
+// unit that ends in a vowel, `spare` samples more of that vowel (the synthesizer cuts them off
+// an unstressed unit again). Empty (with why set) when espeak's events do not show the unit.
+Samples cutUnit(const Unit& u, const UnitSet& set, int wordsPerMinute, int spare, std::string& why);
 
 }  // namespace voicebuild
