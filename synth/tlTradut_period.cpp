@@ -9,6 +9,8 @@ namespace tlTradut {
 namespace {
 
 constexpr size_t kSpan = 200;  // samples compared with those a period earlier
+// Quieter than about 3 steps of 8-bit sound: nothing to keep in step with.
+constexpr double kQuietPower = 9.0;
 
 // Normalised correlation of the last kSpan samples with those `lag` earlier, each less its mean.
 double likeness(const uint8_t* end, size_t lag) {
@@ -25,8 +27,7 @@ double likeness(const uint8_t* end, size_t lag) {
         xx += a * a;
         yy += b * b;
     }
-    // Quieter than about 3 steps of 8-bit sound: nothing to keep in step with.
-    if (xx < 9.0 * kSpan || yy < 9.0 * kSpan) return 0;
+    if (xx < kQuietPower * kSpan || yy < kQuietPower * kSpan) return 0;
     return xy / std::sqrt(xx * yy);
 }
 
@@ -34,6 +35,12 @@ double likeness(const uint8_t* end, size_t lag) {
 
 size_t periodBefore(const uint8_t* samples, size_t end) {
     if (end < kSpan + kLongestPeriod) return 0;
+    // Most pauses follow a unit cut short and faded, or a consonant: quiet, no period.
+    double mean = 0, power = 0;
+    for (size_t i = end - kSpan; i < end; ++i) mean += samples[i];
+    mean /= kSpan;
+    for (size_t i = end - kSpan; i < end; ++i) power += (samples[i] - mean) * (samples[i] - mean);
+    if (power < kQuietPower * kSpan) return 0;
     size_t best = 0;
     double top = 0.8;  // a clear repeat, or no period at all
     for (size_t lag = kShortestPeriod; lag <= kLongestPeriod; ++lag) {
