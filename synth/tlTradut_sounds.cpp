@@ -117,7 +117,7 @@ bool appendNamedSound(const std::string& fullName, int position, double factor) 
 namespace {
 
 // A database may hold, next to each plain unit "$...", twins recorded stressed ("!...",
-// higher and louder), after the stress ("#...", lower, a reduced) and after the stress at
+// higher and louder), after the stress ("#...", lower, a and u reduced) and after the stress at
 // the end of a statement ("%...", lower still). The word's stress position picks them; the
 // last word of a statement falls, so its stressed syllable stays at the plain pitch. A
 // database without twins speaks with the plain units alone.

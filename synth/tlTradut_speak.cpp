@@ -96,6 +96,7 @@ std::string nextPhonemeGroup(const std::string& ph) {
     int32_t pause = pauseOf(group);
     if (!state.withoutPunctuationPauses && pause >= 0) {
         group.clear();
+        dieAway();
         appendSilence(pause);
     }
     return group;
@@ -185,6 +186,7 @@ void speakPhonemes(const std::string& phonemes, bool withoutPunctuationPauses) {
         if (pos < phonemes.size() && pos > 0 && phonemes[pos - 1] != ' ')
             appendSilence(state.wordPause);
     }
+    dieAway();
     flushOutput();
 }
 

@@ -66,4 +66,14 @@ void flushOutput();
 // Copies n samples into the output, playing the buffer whenever it would fill up.
 void appendSamples(const uint8_t* samples, size_t n);
 
+// Pitch periods the voice data can have at 11,025 Hz (69 to 184 Hz).
+constexpr size_t kShortestPeriod = 60, kLongestPeriod = 160;
+// The period of the voiced samples that end at `end`, or 0 when they are quiet, unvoiced or
+// too few to tell.
+size_t periodBefore(const uint8_t* samples, size_t end);
+// Voice that runs into a pause fades out over this many of its own periods.
+constexpr size_t kDieAwayPeriods = 3;
+// Lets a voice that stops at a pause die away rather than break off on a full period.
+void dieAway();
+
 }  // namespace tlTradut

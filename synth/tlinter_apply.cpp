@@ -166,6 +166,23 @@ void spellWord(std::string& out) {
     }
 }
 
+namespace {
+
+// A word-final s is voiced before a word that begins with a vowel or a voiced consonant, as it
+// is before them inside a word ("os alunos", "faz isso", "mas depois"). The rules see one word
+// at a time, so this joins the words after them. An x said ks keeps its s.
+void voiceFinalS(std::string& phonemes) {
+    for (size_t at = phonemes.find("/s]["); at != std::string::npos;
+         at = phonemes.find("/s][", at + 1)) {
+        if (at > 0 && phonemes[at - 1] == 'k') continue;
+        size_t next = phonemes.find_first_not_of(" /", at + 4);
+        if (next != std::string::npos && std::strchr("aeiouAEIOUbdgvzjmnlr", phonemes[next]))
+            phonemes[at + 1] = 'z';
+    }
+}
+
+}  // namespace
+
 void translateText(const std::string& text, std::string& phonemes) {
     phonemes.clear();
     const std::string prepared = prepareText(text);
@@ -178,6 +195,7 @@ void translateText(const std::string& text, std::string& phonemes) {
         else
             applyRules(phonemes);
     }
+    voiceFinalS(phonemes);
 }
 
 std::string translateText(const std::string& text) {

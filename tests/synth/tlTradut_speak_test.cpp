@@ -1,5 +1,7 @@
 // Phoneme strings to sound: group splits, fallbacks, cuts, pauses and buffer handling,
 // against a tiny database whose diphones each hold one sample value.
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "synth/tlTradut.h"
@@ -142,6 +144,36 @@ TEST_F(Splits, ACutDiphoneEndsOnARampToSilence) {
     images.clear();
     speak("[pA]");  // whole diphones are copied as they are
     EXPECT_EQ(heard(), std::vector<uint8_t>(1000, 15));
+}
+
+// A voice that meets a pause or the end of the text dies away over three of its own periods,
+// the last period again under a falling gain, ahead of the word pause; a unit with no period
+// (here, one of equal samples) stops as it is.
+TEST_F(Splits, AVoiceThatMeetsAPauseDiesAwayOverItsLastPeriods) {
+    std::vector<uint8_t> wave(1000);
+    for (size_t i = 0; i < wave.size(); ++i)
+        wave[i] = uint8_t(std::lround(128 + 50 * std::sin(2 * M_PI * double(i) / 100) +
+                                      20 * std::sin(6 * M_PI * double(i) / 100)));
+    base["$A"] = wave;
+    ASSERT_EQ(start(), 0);
+    for (const char* phonemes : {"[A]", "[A][ /_.]"}) {
+        images.clear();
+        speak(phonemes);
+        std::vector<uint8_t> s = heard();
+        ASSERT_GE(s.size(), 1300u) << phonemes;
+        EXPECT_TRUE(std::equal(wave.begin(), wave.end(), s.begin())) << phonemes;
+        for (size_t i = 0; i < 300; ++i) {
+            int last = wave[900 + i % 100] - 128, now = s[1000 + i] - 128;
+            EXPECT_LE(std::abs(now), std::abs(last) + 1) << phonemes << " " << i;
+            EXPECT_GE(now * last, 0) << phonemes << " " << i;  // the same wave, softer
+        }
+        EXPECT_NEAR(s[1001], wave[901], 2) << phonemes;  // it goes on from where it stopped
+        for (size_t i = 1290; i < 1300; ++i) EXPECT_NEAR(s[i], S, 1) << phonemes;
+        EXPECT_EQ(s.size(), std::string(phonemes).size() > 3 ? 1300u + 100u + 8000u : 1300u);
+    }
+    images.clear();
+    speak("[pa][ /_.]");
+    EXPECT_EQ(runs(), (std::vector<Piece>{{15, 1000}, {S, 8100}}));
 }
 
 TEST_F(Splits, WordPauseIsRoundedDownToHundreds) {

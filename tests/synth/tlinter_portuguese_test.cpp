@@ -96,6 +96,17 @@ INSTANTIATE_TEST_SUITE_P(FinalVowels, PortugueseRules,
                                            WordCase{"gatos", "[g/A /t/u /s]"},
                                            WordCase{"parede", "[p/a /r/E^ /dj/i ]"}));
 
+// A word's final s is voiced before a vowel or a voiced consonant of the next word, not
+// before a voiceless one, a pause or an x said ks.
+INSTANTIATE_TEST_SUITE_P(
+    FinalSBetweenWords, PortugueseRules,
+    ::testing::Values(WordCase{"os alunos", "[u /z][a /l/U /n/u /s]"},
+                      WordCase{"mas depois", "[m/a /z][d/e^ /p/O^/y /s]"},
+                      WordCase{"as horas", "[a /z][/O /r/a /s]"},
+                      WordCase{"os pratos", "[u /s][p/r/A /t/u /s]"},
+                      WordCase{"dois, tr\xEAs", "[d/O^/y /s][ /_,][t/r/E^ /s]"},
+                      WordCase{"t\xF3rax antigo", "[t/O /r/a /ks][a~ /tch/I /g/u ]"}));
+
 INSTANTIATE_TEST_SUITE_P(
     Nasals, PortugueseRules,
     ::testing::Values(WordCase{"campo", "[k/A~ /p/u ]"}, WordCase{"lindo", "[l/I~ /d/u ]"},

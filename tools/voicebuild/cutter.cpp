@@ -26,6 +26,15 @@ std::string bare(std::string s) {
     return s;
 }
 
+// After the stress a and u are said reduced, [ɐ] and [ʊ], as espeak says them at a word's end.
+// Its final [i] (y) is left full: cut from a carrier it came out further from espeak's own
+// words than the full i.
+std::string reducedOf(const std::string& e) {
+    if (e == "a") return "&";
+    if (e == "u") return "U";
+    return e;
+}
+
 // The phonemes of the carrier in order, and where the unit's own begin.
 struct Carrier {
     std::vector<std::string> phonemes;
@@ -46,13 +55,18 @@ Carrier layout(const Unit& u, const UnitSet& set, bool sustained = false) {
     }
     c.first = c.phonemes.size();
     bool stressed = !set.stressed;
-    for (const Symbol* s : u.symbols)
+    for (size_t i = 0; i < u.symbols.size(); ++i) {
+        const Symbol* s = u.symbols[i];
         for (std::string e : s->espeak) {
+            // A nasal vowel's murmur gives way to the semivowel of its diphthong.
+            if (e == "N" && i + 1 < u.symbols.size() && u.symbols[i + 1]->kind == Kind::Semivowel)
+                continue;
             bool vowel = s->kind == Kind::Vowel && !stressed;
-            if (set.reduced && s->kind == Kind::Vowel && e == "a") e = "&";
+            if (set.reduced && s->kind == Kind::Vowel) e = reducedOf(e);
             c.phonemes.push_back(vowel ? "'" + e : e);
             stressed |= vowel;
         }
+    }
     c.count = c.phonemes.size() - c.first;
     c.sustained = sustained && u.symbols.back()->kind == Kind::Vowel;
     if (c.sustained) c.phonemes.push_back(bare(c.phonemes.back()));
@@ -190,7 +204,8 @@ bool inSet(const Unit& u, const UnitSet& set) {
     return false;
 }
 
-Samples cutUnit(const Unit& u, const UnitSet& set, int wordsPerMinute, std::string& why) {
+Samples cutUnit(const Unit& u, const UnitSet& set, int wordsPerMinute, int spare,
+                std::string& why) {
     Carrier c = layout(u, set, true);
     Rendering r = render(carrierOf(c), Voice{wordsPerMinute, set.pitch, 0}, true);
     int at = findUnit(c, r.events);
@@ -213,6 +228,10 @@ Samples cutUnit(const Unit& u, const UnitSet& set, int wordsPerMinute, std::stri
     if (isStop(u.symbols.front())) start = backOverQuiet(s, start, quiet);
     // A vowel before the flank's stop ends where its voice dies away, not at the release.
     if (vowelLike(u.symbols.back()) && !c.sustained) end = backOverQuiet(s, end, quiet);
+    // A sustained vowel runs on into the carrier's repeat of it: the spare samples come from
+    // there, at most to a period before the repeat ends.
+    if (c.sustained && spare > 0 && size_t(at) + c.count + 1 < r.events.size())
+        end = std::min(end + spare, r.events[at + c.count + 1].sample / 2 - 110);
     // Voiced edges are cut just before a glottal pulse and left as they are; others at a
     // rising zero crossing with a short fade.
     Samples low = lowPassed(s);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -71,6 +72,17 @@ bool writeSet(const std::string& base, std::vector<Cut>& cuts) {
     return bool(ind) && bool(dif);
 }
 
+// The samples the synthesizer cuts off an unstressed unit at this level: CORTEFONn of the
+// default TELUVA.INI the build has written; 0 when it has none.
+int levelCut(const Paths& p, int level) {
+    std::ifstream ini(p.out + "/TELUVA.INI");
+    const std::string key = "CORTEFON" + std::to_string(level) + "=";
+    for (std::string line; std::getline(ini, line);)
+        if (line.compare(0, key.size(), key) == 0)
+            return std::max(0, std::atoi(line.c_str() + key.size()));
+    return 0;
+}
+
 }  // namespace
 
 bool buildDiphoneSet(const Paths& p, int level) {
@@ -81,6 +93,7 @@ bool buildDiphoneSet(const Paths& p, int level) {
         return false;
     }
     std::vector<Cut> cuts;
+    const int cut = levelCut(p, level);
     int failed = 0;
     int dropped = 0;
     for (const Unit& u : unitsOf(symbols)) {
@@ -88,7 +101,10 @@ bool buildDiphoneSet(const Paths& p, int level) {
         for (const UnitSet& set : unitSets()) {
             if (!inSet(u, set)) continue;
             std::string why, name = set.prefix + u.name.substr(1);
-            Samples s = cutUnit(u, set, kRates[level], why);
+            // Units the synthesizer cuts when it speaks them unstressed carry the cut as spare
+            // vowel, so an unstressed syllable keeps its vowel; stressed twins are never cut.
+            int spare = set.prefix != '!' && u.name.size() > 2 ? cut : 0;
+            Samples s = cutUnit(u, set, kRates[level], spare, why);
             bool twin = set.prefix != '$';
             // A twin's vowel is brought to its set's level against the plain unit's vowel,
             // whatever level espeak gave the carrier's stressed or unstressed syllable. One
@@ -122,8 +138,10 @@ bool buildDiphoneSet(const Paths& p, int level) {
         fs::remove(base + ".DIF");
         return false;
     }
-    std::printf("voicebuild: level %d: %zu diphones at %d words a minute (%d twins left out)\n",
-                level, cuts.size(), kRates[level], dropped);
+    std::printf(
+        "voicebuild: level %d: %zu diphones at %d words a minute, %d spare samples on unstressed "
+        "units (%d twins left out)\n",
+        level, cuts.size(), kRates[level], cut, dropped);
     return true;
 }
 

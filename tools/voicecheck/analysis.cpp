@@ -11,8 +11,6 @@ namespace {
 constexpr int kWindow = 330;          // 30 ms: two periods of the lowest pitch
 constexpr int kMinLag = kRate / 400;  // 400 Hz
 constexpr int kMaxLag = kRate / 70;   // 70 Hz
-constexpr int kFft = 256;
-constexpr int kBands = 20;
 
 double frameRms(const Sound& s, int from, int n) {
     double sum = 0;
@@ -227,71 +225,104 @@ double levelDb(const Sound& s, int from, int to) {
     return 20 * std::log10(frameRms(s, from, to - from) + 1e-9);
 }
 
-Spectra bandSpectra(const Sound& s) {
-    Spectra out;
-    std::vector<int> edge(kBands + 1);
-    for (int b = 0; b <= kBands; ++b) {
-        double m = mel(100) + (mel(5000) - mel(100)) * b / kBands;
-        edge[b] = int(std::lround(700 * (std::pow(10, m / 2595) - 1) * kFft / kRate));
+namespace {
+
+// Mel-cepstral distance. Both voices are at 11,025 Hz; the band is the one both carry.
+constexpr int kCepWindow = 276;  // 25 ms, Hamming
+constexpr int kCepFft = 512;
+constexpr int kMelBands = 24;
+constexpr int kCepstra = 12;                   // c1..c12: the envelope, without c0 (the level)
+constexpr double kLowHz = 60, kHighHz = 5000;  // the band both voices carry at 11,025 Hz
+constexpr double kFloorDb = 50;                // below the loudest band: 8-bit hiss is not spectrum
+constexpr double kSpeechDb = 40;               // frames further below the loudest one are silence
+
+// Triangular filters on the mel scale, as weights per FFT bin.
+std::vector<std::vector<double>> melFilters() {
+    std::vector<double> centre(kMelBands + 2);
+    for (int b = 0; b < kMelBands + 2; ++b) {
+        double m = mel(kLowHz) + (mel(kHighHz) - mel(kLowHz)) * b / (kMelBands + 1);
+        centre[b] = 700 * (std::pow(10, m / 2595) - 1);
     }
-    for (int from = 0; from + kFft <= int(s.size()); from += kHop) {
-        std::vector<std::complex<double>> a(kFft);
-        for (int n = 0; n < kFft; ++n)
-            a[n] = s[from + n] * (0.5 - 0.5 * std::cos(2 * M_PI * n / (kFft - 1)));
+    std::vector<std::vector<double>> w(kMelBands, std::vector<double>(kCepFft / 2 + 1, 0));
+    for (int b = 0; b < kMelBands; ++b)
+        for (int k = 0; k <= kCepFft / 2; ++k) {
+            double hz = double(k) * kRate / kCepFft;
+            double up = (hz - centre[b]) / (centre[b + 1] - centre[b]);
+            double down = (centre[b + 2] - hz) / (centre[b + 2] - centre[b + 1]);
+            w[b][k] = std::max(0.0, std::min(up, down));
+        }
+    return w;
+}
+
+// Mean power under each filter, per 10 ms frame.
+std::vector<std::vector<double>> melPowers(const Sound& s) {
+    static const auto filters = melFilters();
+    std::vector<std::vector<double>> out;
+    for (int from = 0; from + kCepWindow <= int(s.size()); from += kHop) {
+        std::vector<std::complex<double>> a(kCepFft);
+        for (int n = 0; n < kCepWindow; ++n)
+            a[n] = s[from + n] * (0.54 - 0.46 * std::cos(2 * M_PI * n / (kCepWindow - 1)));
         fft(a);
-        std::vector<float> bands(kBands);
-        for (int b = 0; b < kBands; ++b) {
-            double power = 0;
-            for (int k = edge[b]; k <= std::max(edge[b], edge[b + 1] - 1); ++k)
-                power += std::norm(a[k]);
-            bands[b] = float(10 * std::log10(power + 1e-9));
+        std::vector<double> bands(kMelBands, 0);
+        for (int b = 0; b < kMelBands; ++b) {
+            double weight = 0;
+            for (int k = 0; k <= kCepFft / 2; ++k) {
+                bands[b] += filters[b][k] * std::norm(a[k]);
+                weight += filters[b][k];
+            }
+            bands[b] /= weight;
         }
         out.push_back(bands);
     }
     return out;
 }
 
-namespace {
-
-double frameLevel(const std::vector<float>& f) {
-    double p = 0;
-    for (float v : f) p += std::pow(10, v / 10);
-    return 10 * std::log10(p + 1e-12);
-}
-
-// Each frame's bands with the sound's mean voiced level taken off and a floor 50 dB below
-// the loudest frame, so quiet noise does not dominate.
-Spectra normalised(const Spectra& in, std::vector<bool>& audible) {
-    double loudest = -1e9;
-    for (const auto& f : in) loudest = std::max(loudest, frameLevel(f));
+double total(const std::vector<double>& bands) {
     double sum = 0;
-    int n = 0;
-    audible.assign(in.size(), false);
-    for (size_t i = 0; i < in.size(); ++i)
-        if (frameLevel(in[i]) > loudest - 30) {
-            audible[i] = true;
-            for (float v : in[i]) sum += v;
-            n += kBands;
-        }
-    double mean = n ? sum / n : 0;
-    Spectra out = in;
-    for (auto& f : out)
-        for (float& v : f) v = float(std::max<double>(v, loudest - 50) - mean);
-    return out;
-}
-
-double frameDistance(const std::vector<float>& a, const std::vector<float>& b) {
-    double d = 0;
-    for (size_t k = 0; k < a.size(); ++k) d += (a[k] - b[k]) * (a[k] - b[k]);
-    return std::sqrt(d / double(a.size()));
+    for (double v : bands) sum += v;
+    return sum;
 }
 
 }  // namespace
 
-std::vector<std::pair<int, int>> align(const Spectra& a0, const Spectra& b0) {
-    std::vector<bool> ua, ub;
-    Spectra a = normalised(a0, ua), b = normalised(b0, ub);
-    const int n = int(a.size()), m = int(b.size());
+Cepstra melCepstra(const Sound& s) {
+    const auto powers = melPowers(s);
+    double loudestBand = 1e-30, loudest = 1e-30;
+    for (const auto& f : powers) {
+        loudest = std::max(loudest, total(f));
+        for (double v : f) loudestBand = std::max(loudestBand, v);
+    }
+    const double floor = loudestBand * std::pow(10, -kFloorDb / 10);
+    Cepstra out;
+    for (size_t f = 0; f < powers.size(); ++f) {
+        if (total(powers[f]) < loudest * std::pow(10, -kSpeechDb / 10)) continue;
+        std::vector<double> db(kMelBands);
+        for (int b = 0; b < kMelBands; ++b) db[b] = 10 * std::log10(std::max(powers[f][b], floor));
+        // Orthonormal DCT-II, so the coefficients keep the bands' dB scale.
+        std::vector<float> c(kCepstra);
+        for (int d = 1; d <= kCepstra; ++d) {
+            double sum = 0;
+            for (int b = 0; b < kMelBands; ++b)
+                sum += db[b] * std::cos(M_PI * d * (b + 0.5) / kMelBands);
+            c[d - 1] = float(sum * std::sqrt(2.0 / kMelBands));
+        }
+        out.frames.push_back(c);
+        out.at.push_back(int(f));
+    }
+    return out;
+}
+
+double cepstralDistance(const Cepstra& a, const Cepstra& b, int i, int j) {
+    double d = 0;
+    for (int k = 0; k < kCepstra; ++k) {
+        double x = a.frames[i][k] - b.frames[j][k];
+        d += x * x;
+    }
+    return std::sqrt(d / kMelBands);
+}
+
+std::vector<std::pair<int, int>> cepstralPath(const Cepstra& a, const Cepstra& b) {
+    const int n = int(a.frames.size()), m = int(b.frames.size());
     if (!n || !m) return {};
     const double inf = std::numeric_limits<double>::infinity();
     std::vector<double> cost(size_t(n) * m, inf);
@@ -302,7 +333,7 @@ std::vector<std::pair<int, int>> align(const Spectra& a0, const Spectra& b0) {
             if (i > 0) best = std::min(best, at(i - 1, j));
             if (j > 0) best = std::min(best, at(i, j - 1));
             if (i > 0 && j > 0) best = std::min(best, at(i - 1, j - 1));
-            at(i, j) = best + frameDistance(a[i], b[j]);
+            at(i, j) = best + cepstralDistance(a, b, i, j);
         }
     std::vector<std::pair<int, int>> path;
     for (int i = n - 1, j = m - 1;;) {
@@ -321,18 +352,11 @@ std::vector<std::pair<int, int>> align(const Spectra& a0, const Spectra& b0) {
     return path;
 }
 
-double spectralDistance(const Spectra& a0, const Spectra& b0,
-                        const std::vector<std::pair<int, int>>& path) {
-    std::vector<bool> ua, ub;
-    Spectra a = normalised(a0, ua), b = normalised(b0, ub);
+double melCepstralDistance(const Cepstra& a, const Cepstra& b) {
+    auto path = cepstralPath(a, b);
     double sum = 0;
-    int n = 0;
-    for (auto [i, j] : path)
-        if (ub[j]) {
-            sum += frameDistance(a[i], b[j]);
-            ++n;
-        }
-    return n ? sum / n : 0;
+    for (auto [i, j] : path) sum += cepstralDistance(a, b, i, j);
+    return path.empty() ? 0 : sum / double(path.size());
 }
 
 }  // namespace voicecheck

@@ -27,14 +27,22 @@ int periodBreaks(const Sound& s, const std::vector<float>& track);
 // Level in dB (relative to full scale) of the samples from..to.
 double levelDb(const Sound& s, int from, int to);
 
-// Band levels in dB per 10 ms frame, each frame's bands on a mel-like scale.
-using Spectra = std::vector<std::vector<float>>;
-Spectra bandSpectra(const Sound& s);
+// Spectral distance: mel-cepstral distance after dynamic time warping. Each 10 ms frame (25 ms
+// Hamming window) gives 24 mel-band levels over 60-5,000 Hz, the band both voices carry at
+// 11,025 Hz, floored 50 dB below the sound's loudest band; their orthonormal DCT's c1..c12
+// describe the spectral envelope: c0, the frame's level, is left out (level is measured
+// apart), and the higher coefficients, which follow the harmonics of the pitch, too. Frames
+// more than 40 dB below the sound's loudest are silence and left out of both voices.
+struct Cepstra {
+    std::vector<std::vector<float>> frames;
+    std::vector<int> at;  // each frame's 10 ms index in the sound
+};
+Cepstra melCepstra(const Sound& s);
+// RMS difference in dB of two frames' smoothed, level-free mel spectra.
+double cepstralDistance(const Cepstra& a, const Cepstra& b, int i, int j);
 // Frames of `a` matched to frames of `b` by dynamic time warping, as pairs (i, j) in order.
-std::vector<std::pair<int, int>> align(const Spectra& a, const Spectra& b);
-// Mean RMS band difference in dB along the path, over frames where `b` is not silent; both
-// are first brought to the same mean level so only the spectral shape counts.
-double spectralDistance(const Spectra& a, const Spectra& b,
-                        const std::vector<std::pair<int, int>>& path);
+std::vector<std::pair<int, int>> cepstralPath(const Cepstra& a, const Cepstra& b);
+// The mean frame distance along that path.
+double melCepstralDistance(const Cepstra& a, const Cepstra& b);
 
 }  // namespace voicecheck

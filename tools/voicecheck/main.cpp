@@ -5,7 +5,7 @@
 //   voicecheck say SHARE LEVEL OUT.wav TEXT...  render texts (UTF-8) to a WAVE file to listen to
 //   voicecheck measure SHARE LEVEL SENTENCES [OTHER-VOICE [WAV-FOLDER]]  the voice against
 //                                    espeak-ng pt-br on real sentences: pitch spread, stressed
-//                                    vowel level, period breaks, pitch jumps, spectral distance
+//                                    vowel level, period breaks, pitch jumps, mel-cepstral distance
 #include <unistd.h>
 
 #include <cstdio>

@@ -80,10 +80,18 @@ Sound fromUnsigned(const std::vector<uint8_t>& in) {
     return s;
 }
 
+// Pairs of 10 ms frame indices (this sound's, the reference's) along the aligned frames.
+using FramePath = std::vector<std::pair<int, int>>;
+
+FramePath framePath(const Cepstra& a, const Cepstra& b) {
+    FramePath out;
+    for (auto [i, j] : cepstralPath(a, b)) out.push_back({a.at[i], b.at[j]});
+    return out;
+}
+
 // Mean level of the stressed vowels minus that of the unstressed ones, each vowel measured
 // over the middle half of its span; `path` maps the reference's frames onto this sound's.
-double stressContrast(const Sound& s, const std::vector<Vowel>& vowels,
-                      const std::vector<std::pair<int, int>>* path) {
+double stressContrast(const Sound& s, const std::vector<Vowel>& vowels, const FramePath* path) {
     double sum[2] = {0, 0};
     int n[2] = {0, 0};
     for (const Vowel& v : vowels) {
@@ -128,7 +136,7 @@ struct Figures {
             "%-22s spread %4.2f st  end fall %+5.2f st  stressed-unstressed %+4.1f dB  "
             "breaks %5.1f/min  jumps>3st %4.1f/min",
             who, spread / n, fall / n, contrast / n, breaks / minutes, jumps / minutes);
-        if (distanceToo) std::printf("  distance %5.2f dB", distance / n);
+        if (distanceToo) std::printf("  mel-cepstral distance %4.2f dB", distance / n);
         std::printf("  (%.0f s, %.0f s voiced)\n", seconds, voiced);
     }
 };
@@ -162,14 +170,14 @@ int measure(const std::filesystem::path& share, int level, const std::string& se
         Sound mine = fromUnsigned(speakOurs(line));
         Take theirs = espeakTake(line, "pt-br"), second = espeakTake(line, other);
         if (mine.empty() || theirs.sound.empty() || second.sound.empty()) continue;
-        Spectra refBands = bandSpectra(theirs.sound);
-        Spectra mineBands = bandSpectra(mine), altBands = bandSpectra(second.sound);
-        auto minePath = align(mineBands, refBands), altPath = align(altBands, refBands);
+        Cepstra refCeps = melCepstra(theirs.sound);
+        Cepstra mineCeps = melCepstra(mine), altCeps = melCepstra(second.sound);
+        FramePath minePath = framePath(mineCeps, refCeps), altPath = framePath(altCeps, refCeps);
         ours.add(mine, stressContrast(mine, theirs.vowels, &minePath),
-                 spectralDistance(mineBands, refBands, minePath));
+                 melCepstralDistance(mineCeps, refCeps));
         ref.add(theirs.sound, stressContrast(theirs.sound, theirs.vowels, nullptr), 0);
         alt.add(second.sound, stressContrast(second.sound, theirs.vowels, &altPath),
-                spectralDistance(altBands, refBands, altPath));
+                melCepstralDistance(altCeps, refCeps));
         ++number;
         if (!wavs.empty()) {
             std::string base = wavs + "/" + std::to_string(number);
