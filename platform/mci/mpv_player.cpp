@@ -1,5 +1,6 @@
 #include "platform/mci/mpv_player.h"
 
+#include <malloc.h>
 #include <mpv/client.h>
 
 #include <chrono>
@@ -65,6 +66,12 @@ OptionList startOptions(const OptionList& extra) {
 
 // A started player with nothing loaded, or null.
 mpv_handle* startPlayer(const OptionList& options) {
+    // A player runs four threads, and each would get a memory pool of its own that keeps what
+    // it freed (a megabyte or two in all, measured while playing); the program itself has one
+    // thread, so two pools are enough for the whole process.
+#if defined(__GLIBC__)
+    mallopt(M_ARENA_MAX, 2);
+#endif
     mpv_handle* handle = mpv_create();
     if (handle == nullptr) return nullptr;
     for (const auto& [name, value] : options)
