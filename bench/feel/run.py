@@ -250,10 +250,13 @@ def start_and_menu(b):
                 b.add("echo speaking", (echo - t) / MS)
                 b.add("silence", (cut - t) / MS)
             # The help this X started lasts half a minute; T with no file open cuts it and
-            # answers in four seconds, and changes nothing.
+            # answers in four seconds, and changes nothing. Pressed once the help is under
+            # way: a key during the echo would only cut the echo.
+            time.sleep(0.5)
             b.keys.press("t")
         p.quiet()
-    b.keys.press("a")
+    # The prompt is heard out before the name is typed, as a user would.
+    p.first_loud("S", b.keys.press("a"))
     p.quiet()
     p.type("t.wav")
     p.quiet()
@@ -288,7 +291,7 @@ def file_list(b, count, timeout_s):
     p.first_loud("S", p.started, timeout_s=20)
     p.focus()
     p.quiet()
-    b.keys.press("a")
+    p.first_loud("S", b.keys.press("a"))
     p.quiet()
     p.type("*")
     p.quiet()
