@@ -182,7 +182,9 @@ class Bench:
                    SDL_DISKAUDIOFILE=os.path.join(self.work, "speech.raw"),
                    FEEL_MEDIA_FILE=os.path.join(self.work, "media.raw"),
                    FEEL_MEDIA_BYTES_PER_SEC="176400",
-                   SONATECA_MEDIA_OPTIONS="ao=pcm;ao-pcm-waveheader=no;vo=null;ao-pcm-file="
+                   # Only the sound output is changed: the video output stays as users have
+                   # it, so the open goes through the same steps (the wait for a video track).
+                   SONATECA_MEDIA_OPTIONS="ao=pcm;ao-pcm-waveheader=no;ao-pcm-file="
                    + os.path.join(self.work, "media.raw"))
         self.env = env
         self.start_x()
