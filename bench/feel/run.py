@@ -9,7 +9,7 @@ first open) and media through mpv's pcm output, paced by the preloaded sound_clo
 shim notes when each loud sample is heard (see sound_clock.cpp). Memory is the process's RSS
 and PSS from /proc/<pid>/smaps_rollup.
 
-Usage: bench/feel/run.py [build folder]      (prints one table; takes about three minutes)
+Usage: bench/feel/run.py [build folder]      (prints one table; about four minutes)
 """
 import ctypes
 import os
@@ -182,7 +182,9 @@ class Bench:
                    SDL_DISKAUDIOFILE=os.path.join(self.work, "speech.raw"),
                    FEEL_MEDIA_FILE=os.path.join(self.work, "media.raw"),
                    FEEL_MEDIA_BYTES_PER_SEC="176400",
-                   SONATECA_MEDIA_OPTIONS="ao=pcm;ao-pcm-waveheader=no;vo=null;ao-pcm-file="
+                   # Only the sound output is changed: the video output stays as users have
+                   # it, so the open goes through the same steps (the wait for a video track).
+                   SONATECA_MEDIA_OPTIONS="ao=pcm;ao-pcm-waveheader=no;ao-pcm-file="
                    + os.path.join(self.work, "media.raw"))
         self.env = env
         self.start_x()
@@ -249,8 +251,14 @@ def start_and_menu(b):
             if echo is not None and cut > t:
                 b.add("echo speaking", (echo - t) / MS)
                 b.add("silence", (cut - t) / MS)
+            # The help this X started lasts half a minute; T with no file open cuts it and
+            # answers in four seconds, and changes nothing. Pressed once the help is under
+            # way: a key during the echo would only cut the echo.
+            time.sleep(0.5)
+            b.keys.press("t")
         p.quiet()
-    b.keys.press("a")
+    # The prompt is heard out before the name is typed, as a user would.
+    p.first_loud("S", b.keys.press("a"))
     p.quiet()
     p.type("t.wav")
     p.quiet()
@@ -259,6 +267,9 @@ def start_and_menu(b):
     media = p.first_loud("M", t, timeout_s=15)
     if ok is not None:
         b.add("enter ok", (ok - t) / MS)
+        queued = next((q for q in p.queues if q >= t), None)
+        if queued is not None and queued <= ok:
+            b.add("enter queued", (queued - t) / MS)
     if media is not None:
         ok_end = max(e[3] for e in p.loud if e[0] == "S" and t <= e[1] < media)
         b.add("ok media", (media - ok_end) / MS)
@@ -282,7 +293,7 @@ def file_list(b, count, timeout_s):
     p.first_loud("S", p.started, timeout_s=20)
     p.focus()
     p.quiet()
-    b.keys.press("a")
+    p.first_loud("S", b.keys.press("a"))
     p.quiet()
     p.type("*")
     p.quiet()
@@ -328,6 +339,8 @@ ROWS = [
      "fork+exec to the first loud sample heard; includes library loading, window, voice"),
     ("enter ok", "menu A: Enter -> first sample of \"ok\"", "ms", 30, None,
      "t.wav typed; Enter to the first loud sample after it (the open comes first)"),
+    ("enter queued", "menu A: Enter -> \"ok\" queued on the device", "ms", None, None,
+     "the part of the row above spent in the program (the open); the rest is the device"),
     ("ok media", "menu A: end of \"ok\" -> first media sample", "ms", 60, None,
      "end of the last loud sample of \"ok\" to the first loud media sample heard"),
     ("rss idle", "RSS idle at the menu", "MB", 30, None, "1 s after the menu prompt ends"),
@@ -376,19 +389,27 @@ def table(b):
 def main():
     b = Bench(sys.argv[1] if len(sys.argv) > 1 else "build")
     began = time.monotonic()
+    took = []  # (part, seconds)
+
+    def timed(part, run, *args):
+        t = time.monotonic()
+        run(*args)
+        took.append((part, time.monotonic() - t))
+
     try:
-        for _ in range(int(os.environ.get("FEEL_RUNS", "3"))):
-            start_and_menu(b)
-        file_list(b, 10000, 30)
+        for i in range(int(os.environ.get("FEEL_RUNS", "5"))):
+            timed("program run %d" % (i + 1), start_and_menu, b)
+        timed("list 10000", file_list, b, 10000, 30)
         if b.figures["list 10000"][-1] == float("inf"):
             b.add("list 100000", float("inf"))  # not tried: it could only take longer
         else:
-            file_list(b, 100000, 30)
-        long_text(b)
+            timed("list 100000", file_list, b, 100000, 30)
+        timed("long text", long_text, b)
     finally:
         b.close()
     table(b)
-    print("\n(%d s)" % (time.monotonic() - began))
+    print("\n(%d s: %s)" % (time.monotonic() - began,
+                             ", ".join("%s %.0f s" % (part, s) for part, s in took)))
     if os.environ.get("FEEL_VERBOSE"):
         for key, values in b.figures.items():
             print(key, " ".join(fmt(v) for v in values))

@@ -90,24 +90,14 @@ Library::Library(std::initializer_list<const char*> names) {
         if (i < kMaxNames) names_[i++] = name;
 }
 
-Library::~Library() {
-    if (loader_.joinable()) loader_.join();
-}
-
-void Library::loadInBackground() {
-    std::lock_guard<std::mutex> guard(loading());
-    if (tried_ || loader_.joinable()) return;
-    loader_ = std::thread([this] { loaded(); });
-}
-
 bool Library::loaded() {
     std::lock_guard<std::mutex> guard(loading());
     if (!tried_) {
         tried_ = true;
         for (const char* name : names_) {
             if (name == nullptr) break;
-            // Every function bound now: when loaded early on the loader thread, the first use
-            // (opening a media file, a few hundred functions of FFmpeg) binds nothing itself.
+            // Every function bound now: when loaded early on another thread (a player started
+            // ahead of time), the first use binds nothing itself.
             handle_ = dlopen(name, RTLD_NOW | RTLD_LOCAL);
             if (handle_ != nullptr) break;
         }

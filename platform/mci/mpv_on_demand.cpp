@@ -1,19 +1,12 @@
 // libmpv, opened when the first media file or CD is opened (see on_demand.h).
 #include <mpv/client.h>
 
-#include "platform/mci/media_libraries.h"
 #include "platform/mci/on_demand.h"
 
 namespace {
 platform::dynlib::Library mpv{"libmpv.so.2", "libmpv.so.1", "libmpv.so"};
 mpv_event noEvent{};  // what waiting gives without the library: nothing happened
 }  // namespace
-
-namespace platform {
-void prepareMediaLibraries() {
-    mpv.loadInBackground();
-}
-}  // namespace platform
 
 SONATECA_ON_DEMAND(mpv, mpv_handle*, mpv_create, (void), (), nullptr)
 SONATECA_ON_DEMAND(mpv, int, mpv_initialize, (mpv_handle * ctx), (ctx), MPV_ERROR_UNINITIALIZED)

@@ -1,12 +1,15 @@
 #include "platform/mci/mpv_player.h"
 
+#include <malloc.h>
 #include <mpv/client.h>
 
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 
 #include "platform/mci/mci.h"
+#include "platform/mci/media_libraries.h"
 #include "platform/window/window.h"
 
 namespace platform::mci_detail {
@@ -34,6 +37,14 @@ const OptionList kDefaults = {
     {"title", "Sonateca"},
     // Closing a video window must not end the player under the program.
     {"input-builtin-bindings", "no"},
+    // Nothing the program does not use: the built-in scripts start an interpreter each (and
+    // the on-screen fonts), and the looks for subtitles and cover images beside the file read
+    // its whole folder, which may hold thousands of names.
+    {"load-stats-overlay", "no"},
+    {"load-osd-console", "no"},
+    {"load-auto-profiles", "no"},
+    {"sub-auto", "no"},
+    {"cover-art-auto", "no"},
 };
 
 // A player fell back to no sound output without being asked to (no sound device, or the sound
@@ -46,12 +57,68 @@ bool asksFor(const OptionList& options, const char* option, const char* value) {
     return false;
 }
 
-void setOptions(mpv_handle* handle, const OptionList& options) {
-    for (const auto& [name, value] : options) {
-        if (name.rfind("fluid:", 0) == 0) continue;
-        mpv_set_option_string(handle, name.c_str(), value.c_str());
-    }
+// What a player starts with: the defaults, the device's own options, the testing or user ones.
+OptionList startOptions(const OptionList& extra) {
+    OptionList options;
+    for (const OptionList* list : {&kDefaults, &extra, &mediaOptions()})
+        for (const auto& option : *list)
+            if (option.first.rfind("fluid:", 0) != 0) options.push_back(option);
+    return options;
 }
+
+// A started player with nothing loaded, or null.
+mpv_handle* startPlayer(const OptionList& options) {
+    // A player runs four threads, and each would get a memory pool of its own that keeps what
+    // it freed (a megabyte or two in all, measured while playing); the program itself has one
+    // thread, so two pools are enough for the whole process.
+#if defined(__GLIBC__)
+    mallopt(M_ARENA_MAX, 2);
+#endif
+    mpv_handle* handle = mpv_create();
+    if (handle == nullptr) return nullptr;
+    for (const auto& [name, value] : options)
+        mpv_set_option_string(handle, name.c_str(), value.c_str());
+    if (mpv_initialize(handle) >= 0) return handle;
+    mpv_terminate_destroy(handle);
+    return nullptr;
+}
+
+// Loading libmpv and starting a player take tens of milliseconds, which the user would wait
+// for between Enter and the answer to the open. So while a file name is being typed, one
+// player is started on a thread of its own, which touches nothing but libmpv and hands the
+// player over when it ends; an open takes it when it was started with the same options.
+class SparePlayer {
+  public:
+    ~SparePlayer() { discard(take()); }
+
+    void prepare(OptionList options) {
+        if (maker_.joinable() || handle_ != nullptr) return;  // one is there or on its way
+        options_ = std::move(options);
+        maker_ = std::thread([this] { handle_ = startPlayer(options_); });
+    }
+
+    // The spare player if it was started with these options; null otherwise.
+    mpv_handle* take(const OptionList& options) {
+        mpv_handle* handle = take();
+        if (handle == nullptr || options == options_) return handle;
+        discard(handle);
+        return nullptr;
+    }
+
+  private:
+    mpv_handle* take() {
+        if (maker_.joinable()) maker_.join();
+        return std::exchange(handle_, nullptr);
+    }
+    static void discard(mpv_handle* handle) {
+        if (handle != nullptr) mpv_terminate_destroy(handle);
+    }
+
+    std::thread maker_;
+    mpv_handle* handle_ = nullptr;  // written by the maker, read after it has ended
+    OptionList options_;
+};
+SparePlayer spare;
 
 }  // namespace
 
@@ -87,15 +154,12 @@ void MpvPlayer::attachVideo() {
 }
 
 uint32_t MpvPlayer::open(const std::string& url, const OptionList& extra) {
-    handle_ = mpv_create();
+    const OptionList options = startOptions(extra);
+    handle_ = spare.take(options);
+    if (handle_ == nullptr) handle_ = startPlayer(options);
     if (handle_ == nullptr) return MCIERR_HARDWARE;
-    setOptions(handle_, kDefaults);
-    setOptions(handle_, extra);
-    setOptions(handle_, mediaOptions());
-    nullAsked_ = asksFor(extra, "ao", "null") || asksFor(mediaOptions(), "ao", "null");
-    const bool noVideo = asksFor(extra, "vo", "null") || asksFor(mediaOptions(), "vo", "null") ||
-                         asksFor(extra, "video", "no");
-    if (mpv_initialize(handle_) < 0) return MCIERR_HARDWARE;
+    nullAsked_ = asksFor(options, "ao", "null");
+    const bool noVideo = asksFor(options, "vo", "null") || asksFor(options, "video", "no");
     // Between opening the file and choosing its tracks: the video gets its window there.
     if (!noVideo) mpv_hook_add(handle_, 0, "on_preloaded", 0);
     const char* command[] = {"loadfile", url.c_str(), nullptr};
@@ -229,6 +293,10 @@ bool MpvPlayer::atEnd() {
 }  // namespace platform::mci_detail
 
 namespace platform {
+
+void prepareMediaLibraries() {
+    mci_detail::spare.prepare(mci_detail::startOptions({}));
+}
 
 bool takeSilentPlaybackNotice() {
     const bool notice = mci_detail::silentNotice;

@@ -78,6 +78,35 @@ TEST_F(PlayersHeard, EveryPlayerKeyIsHeardAndStillDoesItsCommand) {
     EXPECT_TRUE(onScreen("F1 - ajuda"));
 }
 
+// A typed name is answered "ok" only once its file has opened: a file that cannot be played
+// gets its error in words and no "ok", although a player was started while the name was typed.
+TEST_F(PlayersHeard, ATypedNameIsAnsweredOkOnlyWhenItsFileOpens) {
+    ear.messages({"KTDIGNOM", "KTERRMCI"});
+    const std::string wav = dir.file("tom.wav");
+    ASSERT_TRUE(fixtures::makeTones(wav, {{1, 440}}));
+    const std::string text = dir.file("nota.wav");
+    std::ofstream(text) << "isto n\xE3o \xE9 som\n";
+    const std::string garbage = dir.file("lixo.mp3");
+    fixtures::writeBytes(garbage, std::vector<uint8_t>(5000, 0x33));
+    const struct {
+        std::string name;
+        bool opens;
+    } cases[] = {{text, false}, {wav, true}, {garbage, false}, {dir.file("nada.wav"), false}};
+    for (const auto& c : cases) {
+        SonaTeca::currentFile.clear();
+        SonaTeca::menuChoice = 'A';
+        key_feeder::KeyFeeder keys(c.name + " Enter");
+        SonaTeca::openMediaFile();
+        EXPECT_FALSE(keys.ranOut());
+        EXPECT_EQ(SonaTeca::deviceOpen, c.opens) << c.name;
+        Names said;
+        for (const std::string& name : ear.take())
+            if (name.rfind("KT", 0) == 0) said.push_back(name);
+        const Names answer = c.opens ? Names{"KTDIGNOM", "KTOK"} : Names{"KTDIGNOM", "KTERRMCI"};
+        EXPECT_EQ(said, answer) << c.name;
+    }
+}
+
 // A MIDI file counts in sixteenth notes; its time and length are still said in words, and the
 // steps stay in sixteenths.
 TEST_F(PlayersHeard, MidiTimesAreSaidInWords) {

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "mci_support.h"
+#include "platform/mci/media_libraries.h"
 
 namespace {
 
@@ -85,6 +86,28 @@ TEST_F(MciFile, PlayFromAPositionSoundsFromThere) {
     EXPECT_LT(samples.size(), 44100u * 3);  // only the 2.4 s after the seek
     EXPECT_EQ(fixtures::dominantTone(samples, {440, 880}), 880);
     EXPECT_LT(fixtures::toneStrength(samples, 440), fixtures::toneStrength(samples, 880) / 20);
+}
+
+// A player started ahead of time (while a name is typed) is used only when the options it was
+// started with are still those asked for; otherwise the open starts one with the new options.
+TEST_F(MciFile, APlayerStartedAheadFollowsTheOptionsOfTheOpen) {
+    std::string raw = dir.file("out.raw");
+    platform::prepareMediaLibraries();  // with the options of the tests: nothing captured
+    platform::mci_testing::setMediaOptions(captured(raw));
+    ASSERT_EQ(mci("open " + wav + " alias disp1").code, 0u);
+    ASSERT_EQ(mci("play disp1 from 4000").code, 0u);
+    ASSERT_TRUE(waitFor([] { return text("status disp1 mode") == "stopped"; }));
+    ASSERT_EQ(mci("close disp1").code, 0u);
+    EXPECT_GT(fixtures::readBytes(raw).size(), 44100u * 4 * 9 / 10);
+
+    // Started with the options that are asked for: the open uses it, and it plays.
+    std::filesystem::remove(raw);
+    platform::prepareMediaLibraries();
+    ASSERT_EQ(mci("open " + wav + " alias disp1").code, 0u);
+    ASSERT_EQ(mci("play disp1 from 4000").code, 0u);
+    ASSERT_TRUE(waitFor([] { return text("status disp1 mode") == "stopped"; }));
+    ASSERT_EQ(mci("close disp1").code, 0u);
+    EXPECT_GT(fixtures::readBytes(raw).size(), 44100u * 4 * 9 / 10);
 }
 
 // File names come in Windows-1252, quoted when they hold blanks, and live on disk as UTF-8.
