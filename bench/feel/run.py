@@ -10,6 +10,8 @@ shim notes when each loud sample is heard (see sound_clock.cpp). Memory is the p
 and PSS from /proc/<pid>/smaps_rollup.
 
 Usage: bench/feel/run.py [build folder]      (prints one table; takes about three minutes)
+FEEL_RUNS=n runs the program n times for the start-up, echo, silence, menu A and memory rows
+(3 by default); FEEL_PARTS=menu,lists,text picks which groups of rows run (all by default).
 """
 import ctypes
 import os
@@ -375,16 +377,19 @@ def table(b):
 
 def main():
     b = Bench(sys.argv[1] if len(sys.argv) > 1 else "build")
+    parts = os.environ.get("FEEL_PARTS", "menu,lists,text").split(",")
     began = time.monotonic()
     try:
-        for _ in range(int(os.environ.get("FEEL_RUNS", "3"))):
+        for _ in range(int(os.environ.get("FEEL_RUNS", "3")) if "menu" in parts else 0):
             start_and_menu(b)
-        file_list(b, 10000, 30)
-        if b.figures["list 10000"][-1] == float("inf"):
-            b.add("list 100000", float("inf"))  # not tried: it could only take longer
-        else:
-            file_list(b, 100000, 30)
-        long_text(b)
+        if "lists" in parts:
+            file_list(b, 10000, 30)
+            if b.figures["list 10000"][-1] == float("inf"):
+                b.add("list 100000", float("inf"))  # not tried: it could only take longer
+            else:
+                file_list(b, 100000, 30)
+        if "text" in parts:
+            long_text(b)
     finally:
         b.close()
     table(b)
