@@ -1,9 +1,10 @@
 // The external engines as a user feels them, with the console window open and the pumps
 // running as in the program:
 //  - SAPI 4 (espeak-ng in the program): a text handed over -> its first sample taken by the
-//    sound device, paced like a real device (1,024-sample chunks every 46 ms at 22,050 Hz), so
-//    up to one chunk of it is the device's own period; queued_ms is the engine's share, until
-//    the first samples are queued on the device;
+//    sound device (looked for every millisecond), the device paced like a real one (SDL's disk
+//    driver sleeps one chunk's length, in whole milliseconds, after each chunk), so up to one
+//    chunk of it is the device's own period; queued_ms is the engine's share, until the first
+//    samples are queued on the device;
 //    a key -> the device's queue emptied (after that the device can only finish the chunk it
 //    had taken, reported as chunk_ms).
 //  - SAPI 5 (a private speech-dispatcher server, espeak-ng module, sound into libao's null
@@ -15,12 +16,14 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "bench/bench_support.h"
 #include "bench/program_bench.h"
@@ -52,8 +55,23 @@ void headless() {
     setenv("SDL_RENDER_DRIVER", "software", 0);
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
-    setenv("SDL_DISKAUDIODELAY", "46", 1);
+    // The driver's own pace: one chunk's length after each chunk, whatever the chunk size.
+    unsetenv("SDL_DISKAUDIODELAY");
 }
+
+// Notes the first moment the device has taken a sample. The pumps look every millisecond while
+// it waits, so the figure does not depend on when the program's thread would have woken.
+struct FirstTaken : platform::PumpSource {
+    Clock::time_point at{};
+    FirstTaken() { platform::addPumpSource(this); }
+    ~FirstTaken() override { platform::removePumpSource(this); }
+    int msUntilDue() override { return at == Clock::time_point{} ? 1 : -1; }
+    void service() override {}
+    void look() {
+        if (at == Clock::time_point{} && wt::deviceOpen() && wt::bytesPlayed() > 0)
+            at = Clock::now();
+    }
+};
 
 void drainKeys() {
     while (TlCrt::keyPressed()) TlCrt::readKey();
@@ -77,12 +95,16 @@ void BM_Sapi4TextToFirstSample(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
+        FirstTaken taken;
         const auto t0 = Clock::now();
         tlsapi::engineSpeak(kSentence);
         engine_test::pumpUntil([] { return wt::deviceOpen() && wt::bytesWritten() > 0; });
         const auto queued = Clock::now();
-        engine_test::pumpUntil([] { return wt::deviceOpen() && wt::bytesPlayed() > 0; });
-        const auto t1 = Clock::now();
+        engine_test::pumpUntil([&] {
+            taken.look();
+            return taken.at != Clock::time_point{};
+        });
+        const auto t1 = taken.at;
         state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
         // The engine's share: until the first samples are queued on the device.
         state.counters["queued_ms"] =
@@ -185,12 +207,17 @@ void BM_Sapi5KeyToCancel(benchmark::State& state) {
     endEngine();
 }
 
-#define ENGINE_BENCH(name, reps)        \
-    BENCHMARK(name)                     \
-        ->UseManualTime()               \
-        ->Unit(benchmark::kMillisecond) \
-        ->Iterations(1)                 \
-        ->Repetitions(reps)             \
+double maxOf(const std::vector<double>& v) {
+    return v.empty() ? 0 : *std::max_element(v.begin(), v.end());
+}
+
+#define ENGINE_BENCH(name, reps)          \
+    BENCHMARK(name)                       \
+        ->UseManualTime()                 \
+        ->Unit(benchmark::kMillisecond)   \
+        ->Iterations(1)                   \
+        ->Repetitions(reps)               \
+        ->ComputeStatistics("max", maxOf) \
         ->ReportAggregatesOnly(true)
 
 ENGINE_BENCH(BM_Sapi4TextToFirstSample, 20);

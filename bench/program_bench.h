@@ -34,14 +34,14 @@ inline void setUp() {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_RENDER_DRIVER", "software", 0);
     setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", ("/tmp/sonateca-bench-" + std::to_string(getpid()) + ".raw").c_str(),
-           1);
+    setenv("SDL_DISKAUDIOFILE",
+           ("/tmp/sonateca-bench-" + std::to_string(getpid()) + ".raw").c_str(), 1);
     const std::filesystem::path windows =
         std::filesystem::temp_directory_path() / ("sonateca-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(windows);
-    std::filesystem::copy_file(std::filesystem::path(SONATECA_BINARY_DIR) / "share/teluva/TELUVA.INI",
-                               windows / "TELUVA.INI",
-                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(
+        std::filesystem::path(SONATECA_BINARY_DIR) / "share/teluva/TELUVA.INI",
+        windows / "TELUVA.INI", std::filesystem::copy_options::overwrite_existing);
     setenv("TELUVA_WINDIR", windows.c_str(), 1);
 }
 
@@ -49,11 +49,6 @@ inline void tearDown() {
     std::filesystem::remove_all(std::filesystem::temp_directory_path() /
                                 ("sonateca-bench-" + std::to_string(getpid())));
     std::filesystem::remove("/tmp/sonateca-bench-" + std::to_string(getpid()) + ".raw");
-}
-
-// A 512-sample chunk every 46 ms is the pace of a real device at 11,025 Hz; 1 ms runs ahead.
-inline void paceSound(bool realTime) {
-    setenv("SDL_DISKAUDIODELAY", realTime ? "46" : "1", 1);
 }
 
 // Asked by the pumps every millisecond while the program runs.

@@ -238,8 +238,8 @@ int main(int argc, char** argv) {
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE",
            ("/tmp/sonateca-bench-voice-" + std::to_string(getpid()) + ".raw").c_str(), 1);
-    // A 512-sample chunk every 32 ms: the pace of a real device at 16,000 Hz.
-    setenv("SDL_DISKAUDIODELAY", "32", 1);
+    // The driver's own pace: after each chunk it sleeps the chunk's length, as a device plays it.
+    unsetenv("SDL_DISKAUDIODELAY");
     int rc = bench::runBenchmarks(argc, argv);
     unlink(getenv("SDL_DISKAUDIOFILE"));
     return rc;

@@ -10,6 +10,8 @@ shim notes when each loud sample is heard (see sound_clock.cpp). Memory is the p
 and PSS from /proc/<pid>/smaps_rollup.
 
 Usage: bench/feel/run.py [build folder]      (prints one table; about four minutes)
+FEEL_RUNS=n runs the program n times for the start-up, echo, silence, menu A and memory rows
+(5 by default); FEEL_PARTS=menu,lists,text picks which groups of rows run (all by default).
 """
 import ctypes
 import os
@@ -73,6 +75,7 @@ class Program:
         self.read = 0
         self.loud = []    # (kind, write time, first heard, end heard)
         self.queues = []  # times sound was queued on the device
+        self.chunk_ms = 0.0
         self.pending = ""
 
     def poll(self):
@@ -92,6 +95,8 @@ class Program:
                 self.loud.append((p[1], int(p[2]), int(p[3]), int(p[4])))
             elif p[0] == "queue":
                 self.queues.append(int(p[1]))
+            elif p[0] == "open" and int(p[2]) > 0:
+                self.chunk_ms = int(p[6]) * 1000 / int(p[2])  # of the device opened last
 
     def focus(self):
         out = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid",
@@ -170,6 +175,7 @@ class Bench:
         self.runs = []
         self.xvfb = None
         self.figures = {}  # name -> list of values
+        self.chunk_ms = 0.0  # the longest chunk of a device that a key silenced, in ms
         win = os.path.join(self.work, "win")
         os.makedirs(win)
         shutil.copy(os.path.join(self.build, "share/teluva/TELUVA.INI"), win)
@@ -251,6 +257,7 @@ def start_and_menu(b):
             if echo is not None and cut > t:
                 b.add("echo speaking", (echo - t) / MS)
                 b.add("silence", (cut - t) / MS)
+                b.chunk_ms = max(b.chunk_ms, p.chunk_ms)
             # The help this X started lasts half a minute; T with no file open cuts it and
             # answers in four seconds, and changes nothing. Pressed once the help is under
             # way: a key during the echo would only cut the echo.
@@ -333,8 +340,9 @@ ROWS = [
      "X at the menu; from XTest sending the key to the first loud sample of its echo heard"),
     ("echo speaking", "key -> first echo sample, while speaking", "ms", 30, 50,
      "X again 80-300 ms into the last echo or the prompt after it"),
-    ("silence", "key -> silence heard", "ms", 46, None,
-     "same presses: to the end of the last loud sample of the sound the key cut"),
+    ("silence", "key -> silence heard", "ms", "chunk", None,
+     "same presses: to the end of the last loud sample of the sound the key cut; goal: one "
+     "device chunk, as granted to the program"),
     ("start", "process start -> first greeting sample", "ms", 150, None,
      "fork+exec to the first loud sample heard; includes library loading, window, voice"),
     ("enter ok", "menu A: Enter -> first sample of \"ok\"", "ms", 30, None,
@@ -374,6 +382,8 @@ def table(b):
         med, top = statistics.median(values), max(values)
         met = "-"
         goal_text = "-"
+        if goal == "chunk":
+            goal = round(b.chunk_ms, 1) if b.chunk_ms else None
         if goal is not None:
             ok = med <= goal and (goal_max is None or top <= goal_max)
             met = "yes" if ok else "NO"
@@ -388,6 +398,7 @@ def table(b):
 
 def main():
     b = Bench(sys.argv[1] if len(sys.argv) > 1 else "build")
+    parts = os.environ.get("FEEL_PARTS", "menu,lists,text").split(",")
     began = time.monotonic()
     took = []  # (part, seconds)
 
@@ -397,14 +408,16 @@ def main():
         took.append((part, time.monotonic() - t))
 
     try:
-        for i in range(int(os.environ.get("FEEL_RUNS", "5"))):
+        for i in range(int(os.environ.get("FEEL_RUNS", "5")) if "menu" in parts else 0):
             timed("program run %d" % (i + 1), start_and_menu, b)
-        timed("list 10000", file_list, b, 10000, 30)
-        if b.figures["list 10000"][-1] == float("inf"):
-            b.add("list 100000", float("inf"))  # not tried: it could only take longer
-        else:
-            timed("list 100000", file_list, b, 100000, 30)
-        timed("long text", long_text, b)
+        if "lists" in parts:
+            timed("list 10000", file_list, b, 10000, 30)
+            if b.figures["list 10000"][-1] == float("inf"):
+                b.add("list 100000", float("inf"))  # not tried: it could only take longer
+            else:
+                timed("list 100000", file_list, b, 100000, 30)
+        if "text" in parts:
+            timed("long text", long_text, b)
     finally:
         b.close()
     table(b)

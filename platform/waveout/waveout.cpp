@@ -48,10 +48,12 @@ std::vector<PcmFormat>& opened = *new std::vector<PcmFormat>;
 // Floor for an estimated wait, so a device that takes whole chunks is not polled in a loop.
 constexpr int kMinWaitMs = 5;
 
-// Chunks of at most 50 ms: a reset is heard within one chunk.
+// Chunks of at most about 12 ms. A sound queued on a device that is playing silence waits for
+// the chunk being played to end, so a key's echo starts within one chunk, and a reset is heard
+// within one too. Shorter chunks only wake the audio thread more often.
 uint16_t chunkSamples(uint32_t rate) {
     uint16_t samples = 64;
-    while (samples < 8192 && samples * 2u <= rate / 20) samples *= 2;
+    while (samples < 8192 && samples * 2u <= rate / 80) samples *= 2;
     return samples;
 }
 

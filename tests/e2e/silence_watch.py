@@ -2,9 +2,11 @@
 """Types keys into the program and measures, for each, how long the user waits in silence.
 
 The program's sound device writes into a named pipe (SDL's disk audio driver, paced in real
-time: one device period of samples, then a sleep of that length). The driver writes through a
-stdio buffer, so the samples arrive in lumps of 4,096 bytes; the last byte of a lump was made
-when it arrived, and each byte before it one sample period earlier. A thread reads the pipe and
+time: one device period of samples, then a sleep of that length in whole milliseconds, so a
+little faster than the sample rate). The driver writes through a stdio buffer, so the samples
+arrive in lumps of 4,096 bytes; the last byte of a lump was made when it arrived, and the bytes
+before it were made evenly since the lump before it (the device never stops: it writes silence
+when idle), or at the sample rate for a lump that follows a pause. A thread reads the pipe and
 dates every sound sample that way. For each key: wait until the program has been quiet for a
 while, note the time, press the key with xdotool, and find the first sound made after it.
 Prints one line per key and exits 1 when a key was followed by more than the limit of silence.
@@ -26,11 +28,13 @@ fifo, limit = sys.argv[1], int(sys.argv[2]) / 1000.0
 fd = os.open(fifo, os.O_RDWR | os.O_NONBLOCK)  # never blocks the writer's open, never ends
 BYTES_PER_SECOND = 11025.0
 sounds = []  # times at which the samples holding sound were made, in order
+last_lump = None  # when the lump before arrived
 lock = threading.Lock()
 stop = False
 
 
 def drain():
+    global last_lump
     while not stop:
         ready, _, _ = select.select([fd], [], [], 0.005)
         if not ready:
@@ -40,9 +44,13 @@ def drain():
         except BlockingIOError:
             continue
         now = time.monotonic()
+        span = len(chunk) / BYTES_PER_SECOND
+        if last_lump is not None and now - last_lump < 1.5 * span:
+            span = now - last_lump
+        last_lump = now
         # 8-bit silence is 128 (and the neighbouring values of a quiet start): anything else
         # is sound, dated back from the end of the lump.
-        made = [now - (len(chunk) - i) / BYTES_PER_SECOND
+        made = [now - span * (len(chunk) - i - 1) / len(chunk)
                 for i, b in enumerate(chunk) if abs(b - 128) > 2]
         if made:
             with lock:

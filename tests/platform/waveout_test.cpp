@@ -118,6 +118,19 @@ TEST_F(WaveOutTest, BuffersPlayInOrderAndEachComesBackThroughThePumps) {
     EXPECT_TRUE(sound_test::contains(capture.bytes(), all));
 }
 
+// The tests' capture holds every sound queued so far even while the device still plays it,
+// whatever the device's chunk: a sound far longer than a chunk, read back at once.
+TEST_F(WaveOutTest, ACaptureReadWhileTheDevicePlaysHoldsTheWholeSound) {
+    ASSERT_EQ(waveOutOpen(&device, pcm(11025, 8, 1), window), MMSYSERR_NOERROR);
+    Bytes a = sound_test::tone8(5000, 1);
+    WaveHeader ha = header(a);
+    ASSERT_EQ(waveOutPrepareHeader(device, &ha), MMSYSERR_NOERROR);
+    ASSERT_EQ(waveOutWrite(device, &ha), MMSYSERR_NOERROR);
+    ASSERT_GT(a.size(), 4 * waveout_testing::chunkFrames());
+    EXPECT_TRUE(sound_test::contains(capture.bytes(), a));
+    EXPECT_TRUE(waveout_testing::deviceOpen());
+}
+
 TEST_F(WaveOutTest, ResetReturnsEveryBufferAtOnceAndCutsTheSound) {
     ASSERT_EQ(waveOutOpen(&device, pcm(11025, 8, 1), window), MMSYSERR_NOERROR);
     Bytes a = sound_test::tone8(60000), b = sound_test::tone8(60000);

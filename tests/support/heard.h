@@ -9,7 +9,6 @@
 #pragma once
 
 #include <fcntl.h>
-#include <signal.h>
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -43,13 +42,14 @@ class Ear;
 inline Ear* current = nullptr;
 
 class Ear {
-public:
+  public:
     Ear() {
         char pattern[] = "/tmp/sonateca-heard-XXXXXX";
         dir_ = mkdtemp(pattern);
         const std::string pipe = (dir_ / "capture.raw").string();
         mkfifo(pipe.c_str(), 0600);
         fd_ = open(pipe.c_str(), O_RDWR | O_NONBLOCK);  // never blocks SDL's open, never ends
+        fileBuffer_ = sound_test::fileBufferOf(pipe);
         // The device may still write its last chunk after this has gone.
         signal(SIGPIPE, SIG_IGN);
         setenv("SDL_AUDIODRIVER", "disk", 1);
@@ -107,7 +107,8 @@ public:
         for (const std::string& code : codes) record("letters/" + code + ".wav", code);
     }
     void dialTones(const std::string& chars) {
-        for (char c : chars) record(std::string("letters/dtmf_") + c + ".wav", std::string("dtmf:") + c);
+        for (char c : chars)
+            record(std::string("letters/dtmf_") + c + ".wav", std::string("dtmf:") + c);
     }
 
     // Everything heard since the last call.
@@ -118,7 +119,7 @@ public:
         return out;
     }
 
-private:
+  private:
     void record(const std::string& relative, const std::string& name) {
         if (free_.empty()) return;
         const uint8_t v = free_.back();
@@ -136,14 +137,24 @@ private:
             if (poll(&p, 1, 5) <= 0) continue;
             std::lock_guard lock(mutex_);  // what was read is kept before anyone looks
             const ssize_t n = read(fd_, chunk, sizeof chunk);
-            if (n > 0) bytes_.insert(bytes_.end(), chunk, chunk + n);
+            if (n <= 0) continue;
+            bytes_.insert(bytes_.end(), chunk, chunk + n);
+            received_ += static_cast<uint64_t>(n);
         }
     }
 
-    // Waits until the pipe is empty, then names what came through it. An idle device is closed
-    // first, so that SDL has written all it took.
+    // Bytes read and bytes waiting in the pipe.
+    uint64_t arrived() {
+        std::lock_guard lock(mutex_);
+        int waiting = 0;
+        ioctl(fd_, FIONREAD, &waiting);
+        return received_ + static_cast<uint64_t>(waiting);
+    }
+
+    // Waits until the device has written out every sound queued and the pipe is empty, then
+    // names what came through it.
     void collect() {
-        platform::waveout_testing::closeIdleDevice();
+        sound_test::waitForDeviceToWriteAll([this] { return arrived(); }, fileBuffer_);
         for (;;) {
             {
                 std::lock_guard lock(mutex_);
@@ -204,8 +215,11 @@ private:
     }
 
     static constexpr uint32_t kSamples = 300;
+    sound_test::DriverSettings settings_;
     std::filesystem::path dir_;
     int fd_ = -1;
+    uint64_t fileBuffer_ = 0;
+    uint64_t received_ = 0;  // every byte read, also those already named
     std::thread reader_;
     std::atomic<bool> stop_{false};
     std::mutex mutex_;

@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,7 +27,7 @@ namespace sound_test {
 // Everything the sound device is given, across its openings: the disk driver writes into a
 // pipe that is read here, where a plain file would be started again at each opening.
 class PipeCapture {
-public:
+  public:
     PipeCapture() {
         // A device kept open by an earlier test would go on writing into that test's pipe.
         closeIdleDevices();
@@ -36,6 +37,7 @@ public:
         mkfifo(pipe.c_str(), 0600);
         // Read and write: opening never waits, and the pipe never ends between openings.
         fd_ = open(pipe.c_str(), O_RDWR | O_NONBLOCK);
+        fileBuffer_ = fileBufferOf(pipe);
         // The device may still write its last chunk after this has gone.
         signal(SIGPIPE, SIG_IGN);
         setenv("SDL_AUDIODRIVER", "disk", 1);
@@ -53,17 +55,17 @@ public:
         std::error_code ignored;
         std::filesystem::remove_all(dir_, ignored);
     }
-    // Everything played so far. A device that has finished a sound may still hold its last chunk
-    // (the audio thread takes it from the queue before it writes it out); closing the idle
-    // device lets the thread write it, so what was played is all in the pipe.
+    // Everything played so far: every sound queued has been written out first (an idle device is
+    // closed, which writes the chunk it still holds).
     Bytes bytes() {
-        closeIdleDevices();
+        if (!platform::soundPlaying()) platform::closeSoundDevice();
+        waitForDeviceToWriteAll([this] { return arrived(); }, fileBuffer_);
         drainOnce();
         std::lock_guard<std::mutex> lock(mutex_);
         return bytes_;
     }
 
-private:
+  private:
     static void closeIdleDevices() {
         platform::waveout_testing::closeIdleDevice();
         if (!platform::soundPlaying()) platform::closeSoundDevice();
@@ -74,6 +76,13 @@ private:
         const size_t before = idle_;
         while (idle_ < before + 2) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+    // Bytes read and bytes waiting in the pipe.
+    uint64_t arrived() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        int waiting = 0;
+        ioctl(fd_, FIONREAD, &waiting);
+        return bytes_.size() + static_cast<uint64_t>(waiting);
+    }
     void readAll() {
         uint8_t buffer[65536];
         while (!stop_) {
@@ -82,22 +91,21 @@ private:
                 ++idle_;
                 continue;
             }
+            std::lock_guard<std::mutex> lock(mutex_);  // what was read is kept before anyone looks
             const ssize_t n = read(fd_, buffer, sizeof buffer);
-            if (n > 0) {
-                std::lock_guard<std::mutex> lock(mutex_);
-                bytes_.insert(bytes_.end(), buffer, buffer + n);
-            }
+            if (n > 0) bytes_.insert(bytes_.end(), buffer, buffer + n);
         }
     }
+    DriverSettings settings_;
     std::string dir_;
     int fd_ = -1;
     std::thread reader_;
     std::atomic<bool> stop_{false};
     std::atomic<size_t> idle_{0};
+    uint64_t fileBuffer_ = 0;
     std::mutex mutex_;
     Bytes bytes_;
 };
-
 
 // The code of each tone of at least 100 samples whose value names has; "~" for each burst of
 // any other sound that silence of 150 samples or more sets apart (speech, clicks).

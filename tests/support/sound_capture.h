@@ -4,14 +4,19 @@
 #pragma once
 
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/waveout/waveout_testing.h"
@@ -29,6 +34,59 @@ inline bool useHeadlessDrivers() {
     return true;
 }
 inline const bool headless = useHeadlessDrivers();
+
+// The sound driver's settings as a capture found them, put back when it ends: a later test that
+// plays sound without a capture of its own must not write into a folder that has gone.
+class DriverSettings {
+  public:
+    DriverSettings() {
+        for (size_t i = 0; i < kCount; ++i)
+            if (const char* v = getenv(kNames[i])) saved_[i] = v;
+    }
+    ~DriverSettings() {
+        for (size_t i = 0; i < kCount; ++i) {
+            if (saved_[i])
+                setenv(kNames[i], saved_[i]->c_str(), 1);
+            else
+                unsetenv(kNames[i]);
+        }
+    }
+    DriverSettings(const DriverSettings&) = delete;
+    DriverSettings& operator=(const DriverSettings&) = delete;
+
+  private:
+    static constexpr size_t kCount = 3;
+    static constexpr const char* kNames[kCount] = {"SDL_AUDIODRIVER", "SDL_DISKAUDIOFILE",
+                                                   "SDL_DISKAUDIODELAY"};
+    std::optional<std::string> saved_[kCount];
+};
+
+// Waits (at most 10 s) until the device has written out every sound queued so far, whatever its
+// chunk size. The disk driver writes a chunk right after taking it from the queue, through a
+// file buffer of `fileBuffer` bytes. Closing a device the program has let go writes it all; a
+// device the program still holds goes on writing silence, and once `arrived` (the bytes that
+// have reached the capture) has grown by that buffer and two chunks, the sound is through.
+inline void waitForDeviceToWriteAll(const std::function<uint64_t()>& arrived, uint64_t fileBuffer) {
+    namespace wt = platform::waveout_testing;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto wait = [&](const std::function<bool()>& done) {
+        while (!done() && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
+    wait([] { return !wt::deviceOpen() || wt::bytesPlayed() >= wt::bytesWritten(); });
+    wt::closeIdleDevice();
+    if (!wt::deviceOpen() || wt::openLog().empty()) return;
+    const platform::PcmFormat& f = wt::openLog().back();
+    const uint64_t chunk = uint64_t{wt::chunkFrames()} * f.channels * (f.bitsPerSample / 8);
+    const uint64_t through = arrived() + fileBuffer + 2 * chunk;
+    wait([&] { return arrived() >= through; });
+}
+
+// The block size of a file or pipe: what the C library buffers a write to it in.
+inline uint64_t fileBufferOf(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && st.st_blksize > 0 ? uint64_t(st.st_blksize) : 8192;
+}
 
 // A temporary folder for a test's files; the disk driver writes into capture.raw in it.
 class SoundCapture {
@@ -52,12 +110,20 @@ class SoundCapture {
     std::string path(const std::string& name) const { return (dir_ / name).string(); }
     bool captured() const { return std::filesystem::exists(dir_ / "capture.raw"); }
     Bytes bytes() const {
-        platform::waveout_testing::closeIdleDevice();
-        std::ifstream in(dir_ / "capture.raw", std::ios::binary);
+        const std::string file = (dir_ / "capture.raw").string();
+        waitForDeviceToWriteAll(
+            [&] {
+                std::error_code error;
+                const auto size = std::filesystem::file_size(file, error);
+                return error ? uint64_t{0} : uint64_t{size};
+            },
+            fileBufferOf(file));
+        std::ifstream in(file, std::ios::binary);
         return Bytes(std::istreambuf_iterator<char>(in), {});
     }
 
   private:
+    DriverSettings settings_;
     std::filesystem::path dir_;
 };
 
