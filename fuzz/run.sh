@@ -5,11 +5,15 @@
 # more than FUZZ_TIMEOUT seconds, default 10) or out-of-memory (over 2 GB).
 #
 #   fuzz/run.sh 20                 every target for 20 s (what ./test.sh does under CI)
-#   fuzz/run.sh 3600               the long run: an hour each
-#   fuzz/run.sh 60 midi cue        only these targets
-#   FUZZ_RUNS=10000000 fuzz/run.sh 0   ten million inputs each instead of a time
+#   fuzz/run.sh 60 midi cue        only these targets, in this order
+#   FUZZ_RUNS=10000000 fuzz/run.sh 3600
+#                                  the long run: ten million inputs or an hour each, whichever
+#                                  comes first (SECONDS 0 means no time bound)
+#   FUZZ_TABLE=FILE                also appends a row per target to FILE as each one ends:
+#                                  target, inputs run, seconds, crashes, leaks, hangs, OOMs, result
 # Findings are kept in build-fuzz/fuzz/findings/; replay one with
 #   build-fuzz/fuzz/fuzz_TARGET FILE
+# Stopped by SIGINT or SIGTERM, it stops the fuzzers it runs and still writes their rows.
 set -uo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${SONATECA_FUZZ_BUILD:-$ROOT/build-fuzz}"
@@ -17,6 +21,7 @@ SECONDS_EACH="${1:?usage: fuzz/run.sh SECONDS [target...]}"
 shift
 JOBS="${FUZZ_JOBS:-$(nproc)}"
 TIMEOUT="${FUZZ_TIMEOUT:-10}"
+TABLE="${FUZZ_TABLE:-}"
 
 if [[ ! -f "$BUILD/CMakeCache.txt" ]]; then
     launcher=()
@@ -45,46 +50,89 @@ export ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=1:${ASAN_OPTIONS:-
 export LSAN_OPTIONS="suppressions=$SUPP:${LSAN_OPTIONS:-}"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}"
 limit=(-max_total_time="$SECONDS_EACH")
-[[ -n "${FUZZ_RUNS:-}" ]] && limit=(-runs="$FUZZ_RUNS")
+[[ -n "${FUZZ_RUNS:-}" ]] && limit+=(-runs="$FUZZ_RUNS")
+# libFuzzer's exit status when it is stopped by a signal: not a finding.
+STOPPED=72
+
+if [[ -n "$TABLE" ]]; then
+    mkdir -p "$(dirname "$TABLE")"
+    [[ -s "$TABLE" ]] || printf '%-18s %12s %7s %7s %5s %5s %4s  %s\n' target inputs seconds \
+        crashes leaks hangs OOMs result >"$TABLE"
+fi
+
+# One row: how many inputs ran, and what kind of finding ended the run, read from its log.
+row() {
+    local t="$1" log="$2" rc="$3" secs="$4" runs crash=0 leak=0 hang=0 oom=0 result=ok
+    runs=$(grep -m1 'stat::number_of_executed_units' "$log" | awk '{print $2}')
+    if grep -q 'LeakSanitizer: detected memory leaks' "$log"; then
+        leak=1
+    elif grep -q 'SUMMARY: libFuzzer: timeout' "$log"; then
+        hang=1
+    elif grep -q -E 'SUMMARY: libFuzzer: out-of-memory|out-of-memory \(' "$log"; then
+        oom=1
+    elif ((rc != 0 && rc != STOPPED)); then
+        crash=1
+    fi
+    ((rc == STOPPED)) && result="stopped before its bound"
+    ((crash + leak + hang + oom > 0)) && result="FAILED (see $log)"
+    printf '%-18s %12s %7s %7s %5s %5s %4s  %s\n' "$t" "${runs:-?}" "$secs" "$crash" "$leak" \
+        "$hang" "$oom" "$result"
+}
 
 run_one() {
     local t="$1" work="$FUZZ/work/$t" found="$FUZZ/findings/$t/" log="$FUZZ/logs/$t.log"
     mkdir -p "$work" "$found" "$FUZZ/logs"
     local start=$SECONDS
-    (cd "$FUZZ/findings/$t" && "$FUZZ/fuzz_$t" "${limit[@]}" -timeout="$TIMEOUT" \
+    # A signal to this shell waits for the fuzzer, which prints its figures as it stops.
+    trap 'kill -TERM $fuzzer 2>/dev/null' TERM INT
+    (cd "$FUZZ/findings/$t" && exec "$FUZZ/fuzz_$t" "${limit[@]}" -timeout="$TIMEOUT" \
         -rss_limit_mb=2048 -max_len=8192 -print_final_stats=1 -artifact_prefix="$found" \
-        "$work" "$FUZZ/corpus/$t") >"$log" 2>&1
-    local rc=$? runs
-    runs=$(grep -m1 'stat::number_of_executed_units' "$log" | awk '{print $2}')
-    printf '%-18s %12s runs %6s s  %s\n' "$t" "${runs:-?}" "$((SECONDS - start))" \
-        "$([[ $rc == 0 ]] && echo ok || echo "FAILED (see $log)")"
-    return $rc
+        "$work" "$FUZZ/corpus/$t") >"$log" 2>&1 &
+    local fuzzer=$!
+    local rc
+    while :; do
+        wait "$fuzzer"
+        rc=$?
+        kill -0 "$fuzzer" 2>/dev/null || break
+    done
+    local line
+    line=$(row "$t" "$log" "$rc" "$((SECONDS - start))")
+    echo "$line"
+    [[ -n "$TABLE" ]] && echo "$line" >>"$TABLE"
+    ((rc == 0))
 }
 
 failed=0
 running=0
-declare -A pids
+stopping=0
+pids=()
+trap 'stopping=1; kill -TERM "${pids[@]}" 2>/dev/null' TERM INT
 for t in "${targets[@]}"; do
+    ((stopping)) && break
     if [[ ! -x "$FUZZ/fuzz_$t" ]]; then
         echo "no fuzz target $t" >&2
         failed=1
         continue
     fi
     run_one "$t" &
-    pids[$t]=$!
+    pids+=($!)
     running=$((running + 1))
-    if ((running >= JOBS)); then
-        wait -n || failed=1
+    while ((running >= JOBS)); do
+        wait -n
+        rc=$?
+        ((rc > 128 && stopping)) && continue
+        ((rc == 0)) || failed=1
         running=$((running - 1))
-    fi
+    done
 done
-while ((running > 0)); do
-    wait -n || failed=1
-    running=$((running - 1))
+for p in "${pids[@]}"; do
+    while kill -0 "$p" 2>/dev/null; do wait "$p" || failed=1; done
 done
+((stopping)) && failed=1
 
 if ((failed)); then
-    echo "fuzzing found problems: inputs are in $FUZZ/findings/, logs in $FUZZ/logs/" >&2
+    echo "fuzzing found problems or was stopped: inputs are in $FUZZ/findings/, logs in" \
+        "$FUZZ/logs/" >&2
     grep -l -E 'ERROR|SUMMARY|timeout|out-of-memory' "$FUZZ"/logs/*.log 2>/dev/null |
         while read -r f; do
             echo "== $f"

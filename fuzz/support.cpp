@@ -58,7 +58,9 @@ void headless() {
     setenv("SDL_RENDER_DRIVER", "software", 1);
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
-    setenv("SDL_DISKAUDIODELAY", "0", 1);
+    // A millisecond a chunk: far faster than a real device, while 0 has SDL's audio thread spin
+    // on a core that a second fuzzer or the rest of the machine needs.
+    setenv("SDL_DISKAUDIODELAY", "1", 1);
     setenv("TELUVA_WINDIR", scratch().c_str(), 1);
     setenv("SPEECHD_ADDRESS", ("unix_socket:" + scratch() + "no-server").c_str(), 1);
 }

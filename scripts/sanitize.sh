@@ -16,7 +16,11 @@ cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSONATECA_SANITI
 cmake --build "$BUILD" -j"$(nproc)"
 
 cat "$ROOT/tests/lsan.supp" "$ROOT/fuzz/lsan.supp" >"$BUILD/lsan.supp"
-export ASAN_OPTIONS="detect_leaks=1:detect_stack_use_after_return=0:${ASAN_OPTIONS:-}"
+# intercept_strstr=0: ASan's strstr measures the whole string it searches on every call, and
+# libspeechd reads a voice list (over 13,000 lines from espeak-ng, one per variant) with a strstr
+# from each line onwards: minutes instead of the 3 s the plain build takes, far past the speech
+# bridges' 10 s bound. Nothing of ours calls strstr.
+export ASAN_OPTIONS="detect_leaks=1:detect_stack_use_after_return=0:intercept_strstr=0:${ASAN_OPTIONS:-}"
 export LSAN_OPTIONS="suppressions=$BUILD/lsan.supp:print_suppressions=0:${LSAN_OPTIONS:-}"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}"
 # The instrumented program is several times slower: this run looks for memory and undefined
@@ -26,11 +30,4 @@ cd "$BUILD"
 # A test that fails is run once more: the instrumented program is slow enough that a private
 # speech server or an X server can miss a test's time bound on a loaded machine, while a
 # sanitizer finding fails both runs. The plain suite gets no second chance.
-# Left out of the instrumented run, each for a reason of its own (the plain suite runs them all):
-# - the tests that start a private speech server: instrumented, our client does not get the
-#   server's voice list within the bridge's 10 s bound (the plain build gets it in 1-6 s); to
-#   be looked into;
-# - the renderer's memory bound: the sanitizer's own shadow memory and quarantine are counted.
-skip='^(Sapi5Test\..*|EngineKeyTest\.Sapi5AndSapi54AreCancelledAtTheKey|e2e_speech_engines|'
-skip+='Renderer\.LongInputKeepsMemorySmall)$'
-ctest --output-on-failure --timeout 600 -j"$(nproc)" --repeat until-pass:2 -E "$skip" "$@"
+ctest --output-on-failure --timeout 600 -j"$(nproc)" --repeat until-pass:2 "$@"

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
 #include <memory>
 #include <string>
 
@@ -77,6 +78,9 @@ std::string musicFolder();
 int openRegularFile(const std::string& name);
 // At most `most` bytes from the start of such a file; false when it cannot be opened.
 bool readRegularFile(const std::string& name, size_t most, std::string& bytes);
+// At most `most` bytes from a stream, read in pieces: a file of a few kilobytes costs a few
+// kilobytes, whatever the bound.
+std::string readAtMost(std::istream& in, size_t most);
 
 // Program name (Windows-1252) to the path on disk (UTF-8). Each part is, in this order: a name
 // given out by this module for that folder, the name converted, or (when that does not exist) the

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <istream>
 
 #include "platform/files/files.h"
 
@@ -39,6 +40,16 @@ bool readRegularFile(const std::string& name, size_t most, std::string& bytes) {
     bytes.resize(got);
     close(fd);
     return true;
+}
+
+std::string readAtMost(std::istream& in, size_t most) {
+    std::string bytes;
+    char piece[16 * 1024];
+    while (in && bytes.size() < most) {
+        in.read(piece, static_cast<std::streamsize>(std::min(sizeof piece, most - bytes.size())));
+        bytes.append(piece, static_cast<size_t>(in.gcount()));
+    }
+    return bytes;
 }
 
 }  // namespace platform::files

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/files/files.h"
+
 namespace platform::mci_detail {
 namespace {
 namespace fs = std::filesystem;
@@ -96,9 +98,7 @@ CueImage::CueImage(const std::string& source) : source_(source) {
     if (lower.size() < 4 || lower.compare(lower.size() - 4, 4, ".cue") != 0) return;
     if (!fs::is_regular_file(source, ec)) return;
     std::ifstream in(source, std::ios::binary);
-    std::string text(static_cast<size_t>(kMostSheetBytes), '\0');
-    in.read(text.data(), kMostSheetBytes);
-    text.resize(static_cast<size_t>(in.gcount()));
+    std::string text = files::readAtMost(in, static_cast<size_t>(kMostSheetBytes));
 
     // One data file only: libcdio reads a single one.
     std::istringstream lines(text);

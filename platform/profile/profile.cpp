@@ -41,9 +41,7 @@ constexpr std::streamsize kMostFileBytes = 1 << 20;
 bool readProfile(const std::string& path, std::string& text) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
-    text.resize(static_cast<size_t>(kMostFileBytes));
-    in.read(text.data(), kMostFileBytes);
-    text.resize(static_cast<size_t>(in.gcount()));
+    text = files::readAtMost(in, static_cast<size_t>(kMostFileBytes));
     if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
     if (files::isUtf8(text)) text = files::textFromUtf8(text);
     return true;

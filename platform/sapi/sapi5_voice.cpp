@@ -107,6 +107,10 @@ bool SpdVoice::connect() {
                 free(error);
             },
             kOpenMs)) {
+        // The connection the server may still give is closed as soon as it comes.
+        link_.post([opened] {
+            if (*opened != nullptr) spd_close(*opened);
+        });
         gone_ = true;
         return false;
     }
@@ -139,11 +143,14 @@ SpdVoice::~SpdVoice() {
         registry.voices.erase(clientId_);
     }
     notices_.stop();
-    if (connection_ != nullptr && !link_.stuck()) {
-        SPDConnection* c = connection_;
-        // A server that died leaves nothing to say goodbye to, but the library still frees.
+    if (connection_ == nullptr) return;
+    SPDConnection* c = connection_;
+    // A server that died leaves nothing to say goodbye to, but the library still frees. A link
+    // stuck in a call closes the connection once that call returns.
+    if (link_.stuck())
+        link_.post([c] { spd_close(c); });
+    else
         link_.run([c] { spd_close(c); }, kCommandMs);
-    }
 }
 
 bool SpdVoice::serverGone() {

@@ -37,6 +37,15 @@ void SpdLink::loop(std::shared_ptr<Shared> shared) {
     }
 }
 
+void SpdLink::post(std::function<void()> call) {
+    {
+        std::lock_guard lock(shared_->mutex);
+        shared_->calls.push_back(std::move(call));
+        ++sent_;
+    }
+    shared_->cv.notify_all();
+}
+
 bool SpdLink::run(std::function<void()> call, int milliseconds) {
     if (stuck_) return false;
     std::unique_lock lock(shared_->mutex);

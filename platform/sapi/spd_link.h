@@ -23,6 +23,10 @@ class SpdLink {
     // Runs the call on the link's thread; false when it did not return within the time (the
     // link is then stuck and runs nothing more).
     bool run(std::function<void()> call, int milliseconds);
+    // Queues the call without waiting for it. It runs after every call sent before it, on a
+    // stuck link too, once the call it is stuck in returns: how a stuck link still closes
+    // what it opened.
+    void post(std::function<void()> call);
     bool stuck() const { return stuck_; }
 
   private:

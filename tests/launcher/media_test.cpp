@@ -1,3 +1,8 @@
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <map>
+
 #include "player_fixture.h"
 
 namespace {
@@ -159,18 +164,31 @@ TEST_F(MediaPlayer, EscInTheNameEntryOpensNothing) {
     EXPECT_FALSE(keys.ranOut());
 }
 
-// The user hears why a file did not open, in words, before the player says it has no device.
+// The user hears why a file did not open, in words, before the player says it has no device;
+// nothing waits on a FIFO, and no file is changed by the attempt.
 TEST_F(MediaPlayer, OpenFailuresAreSpokenInWords) {
-    std::string garbage = dir.file("lixo.mp3");
+    std::string garbage = dir.file("lixo.mp3"), text = dir.file("carta.wav");
     fixtures::writeBytes(garbage, std::vector<uint8_t>(5000, 0x33));
+    fixtures::writeBytes(text, std::vector<uint8_t>(2000, 'a'));
+    fixtures::writeBytes(dir.file("vazio.mp3"), {});
+    fixtures::writeBytes(dir.file("vazio.wav"), {});
+    ASSERT_EQ(mkfifo(dir.file("cano.mp3").c_str(), 0644), 0);
+    std::filesystem::create_directory(dir.file("pasta.mp3"));
+    const std::string cantPlay = "O arquivo n\xE3o pode ser tocado";
     const struct {
         std::string name;
-        const char* text;
+        std::string text;
     } cases[] = {
         {dir.file("nada.wav"), "O arquivo n\xE3o foi encontrado."},
-        {garbage, "O arquivo n\xE3o pode ser tocado"},
+        {garbage, cantPlay},
+        {text, cantPlay},
+        {dir.file("vazio.mp3"), cantPlay},
+        {dir.file("vazio.wav"), cantPlay},
+        {dir.file("cano.mp3"), cantPlay},
+        {dir.file("pasta.mp3"), cantPlay},
         {"/" + std::string(520, 'x') + ".wav", "O comando \xE9 longo demais."},
     };
+    const std::map<std::string, std::string> before = fixtures::folderBytes(dir.path());
     for (const auto& c : cases) {
         TlCrt::clearScreen();
         currentFile = c.name;
@@ -178,12 +196,40 @@ TEST_F(MediaPlayer, OpenFailuresAreSpokenInWords) {
         SonaTeca::openMediaFile();
         EXPECT_FALSE(deviceOpen) << c.name;
         EXPECT_EQ(currentFile, "");
-        EXPECT_TRUE(onScreen(c.text)) << c.name;
+        EXPECT_TRUE(onScreen(c.text)) << c.name << "\n" << ::testing::PrintToString(screen());
         SonaTeca::playMediaFile();
         EXPECT_TRUE(onScreen("O dispositivo n\xE3o est\xE1 acess\xEDvel."));
     }
     EXPECT_EQ(platform::mciSendString("status disp1 mode", nullptr, 0),
               platform::MCIERR_INVALID_DEVICE_NAME);
+    EXPECT_EQ(fixtures::folderBytes(dir.path()), before);
+}
+
+// Names with quotes, a semicolon, a line break or a byte that is not UTF-8 (a name from an old
+// disk) play like any other, from the command line, and the file is left as it was.
+TEST_F(MediaPlayer, AwkwardNamesPlay) {
+    for (const std::string name :
+         {"diz \"oi\".wav", "a;b.wav", "linha\nnova.wav", "caf\xE9.wav", "'aspas' e $HOME.wav"}) {
+        const std::string path = dir.path() + "/" + name;
+        std::filesystem::copy_file(wav, path);
+        const std::map<std::string, std::string> before = fixtures::folderBytes(dir.path());
+        currentFile = SonaTeca::quoteIfSpaced(path);
+        SonaTeca::menuChoice = SonaTeca::playArgumentChoice;
+        SonaTeca::openMediaFile();
+        ASSERT_TRUE(deviceOpen) << name << "\n" << ::testing::PrintToString(screen());
+        key_feeder::KeyFeeder keys;
+        keys.then([] {
+            EXPECT_TRUE(fixtures::waitFor(
+                [] { return std::stol(mciText("status disp1 position")) > 200; }));
+        });
+        keys.add("Esc");
+        SonaTeca::playMediaFile();
+        EXPECT_FALSE(keys.ranOut()) << name;
+        mciText("close disp1");
+        deviceOpen = false;
+        EXPECT_EQ(fixtures::folderBytes(dir.path()), before) << name;
+        std::filesystem::remove(path);
+    }
 }
 
 TEST_F(MediaPlayer, DeviceStatusSaysWhatIsOpen) {

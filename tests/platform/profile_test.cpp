@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -109,6 +110,23 @@ TEST_F(ProfileTest, ValuesComeInTheProgramsCodePageWhateverTheFilesEncoding) {
         write("TELUVA.INI", c.file);
         EXPECT_EQ(platform::profileString("S", "K", "", "TELUVA.INI"), expected) << c.label;
     }
+}
+
+// A huge file (a log pasted in, a disk error) is read up to its first megabyte: keys there are
+// found, keys past it give the default, and the file is left as it was.
+TEST_F(ProfileTest, OnlyTheFirstMegabyteOfAHugeFileIsRead) {
+    const std::string filler(1000, 'x');
+    std::string text = "[S]\n";
+    while (text.size() < (1 << 20) - 2000) text += ";" + filler + "\n";
+    text += "NEAR=1\n";
+    while (text.size() < (1 << 20) + 2000) text += ";" + filler + "\n";
+    text += "FAR=2\n";
+    while (text.size() < 10 * (1 << 20)) text += ";" + filler + "\n";
+    write("TELUVA.INI", text);
+    EXPECT_EQ(platform::profileString("S", "NEAR", "d", "TELUVA.INI"), "1");
+    EXPECT_EQ(platform::profileString("S", "FAR", "d", "TELUVA.INI"), "d");
+    std::ifstream in(dir_ + "/TELUVA.INI", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), text);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Naming a file by ear, on a folder made by the test (names with accents and spaces).
 #include <sys/stat.h>
 
+#include <cstdio>
+
 #include "line_edit_fixture.h"
 #include "platform/files/files.h"
 #include "platform/files/files_testing.h"
@@ -12,11 +14,11 @@ namespace {
 
 namespace files = platform::files;
 
-const std::string kArvore = "\xC1rvore.mid";               // Árvore.mid
-const std::string kCancao = "bela can\xE7\xE3o.mid";       // bela canção.mid
+const std::string kArvore = "\xC1rvore.mid";          // Árvore.mid
+const std::string kCancao = "bela can\xE7\xE3o.mid";  // bela canção.mid
 
 class FileChooserTest : public LineEditTest {
-protected:
+  protected:
     void SetUp() override {
         LineEditTest::SetUp();
         files::testing::reset();
@@ -97,9 +99,14 @@ TEST_F(FileChooserTest, NamesSortNaturallyAndAlikeNamesStayInOneOrder) {
         std::string a, b;
         int order;
     } cases[] = {
-        {"faixa 2", "faixa 10", -1}, {"faixa 10", "faixa 9", 1}, {"faixa 02", "faixa 2", 0},
-        {"faixa 007", "faixa 8", -1}, {"a10b", "a10c", -1},       {"a", "a1", -1},
-        {"2", "b", -1},               {"", "", 0},
+        {"faixa 2", "faixa 10", -1},
+        {"faixa 10", "faixa 9", 1},
+        {"faixa 02", "faixa 2", 0},
+        {"faixa 007", "faixa 8", -1},
+        {"a10b", "a10c", -1},
+        {"a", "a1", -1},
+        {"2", "b", -1},
+        {"", "", 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(tlarq::compareNames(c.a, c.b), c.order) << c.a << " / " << c.b;
@@ -137,8 +144,7 @@ TEST_F(FileChooserTest, FoldersComeAfterTheFilesAndOpenAndBackspaceGoesUp) {
               (Names{"say:sub", "_PASTA", "click", "say:um.mid"}));
     // An empty folder does not open; Backspace goes up and lists the parent anew. Folders are
     // listed whatever extension the pattern asks for.
-    EXPECT_EQ(readFileName("sub/*.mid Enter Down Enter Bksp End Up Enter"),
-              folder() + "/zeta.mid");
+    EXPECT_EQ(readFileName("sub/*.mid Enter Down Enter Bksp End Up Enter"), folder() + "/zeta.mid");
     EXPECT_EQ(Names(heardNow.end() - 9, heardNow.end()),
               (Names{"_PASTA", "beep", "say:vazia", "_PASTA", "click", "say:arvore.mid", "say:sub",
                      "_PASTA", "say:zeta.mid"}));
@@ -179,6 +185,18 @@ TEST_F(FileChooserTest, DownOnAnEmptyLineListsEverything) {
     EXPECT_EQ(readFileName("Down End Up Up Enter"), "notas.txt");
 }
 
+// A folder of 50,000 files opens its list, End reaches the last name and Enter takes it.
+TEST_F(FileChooserTest, AFolderOfFiftyThousandFilesListsThemAll) {
+    std::filesystem::create_directory(music_ / "muitos");
+    for (int i = 0; i < 50000; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "muitos/f%05d.mid", i);
+        std::ofstream(music_ / name);
+    }
+    EXPECT_EQ(readFileName("muitos/*.mid Enter End Enter"), folder() + "/muitos/f49999.mid");
+    EXPECT_EQ(heardNow.back(), "say:f49999.mid");
+}
+
 TEST_F(FileChooserTest, TabAsksAgainWithTwoClicks) {
     EXPECT_EQ(readFileName("Down Tab zeta.mid Enter"), "zeta.mid");
     ASSERT_GE(heardNow.size(), 3u);
@@ -207,7 +225,7 @@ TEST_F(FileChooserTest, ShiftDownMarksWithOneBeep) {
     EXPECT_EQ(result, "");
     EXPECT_EQ(colours, (std::vector<int>{0x62, 0x62, 0x62, 0x6E}));
     ASSERT_EQ(got.size(), 8u);
-    EXPECT_EQ(got[1], "beep");  // entry 0 marked
+    EXPECT_EQ(got[1], "beep");                                                    // entry 0 marked
     EXPECT_EQ((Names{got[2], got[4], got[6]}), (Names{"beep", "beep", "beep"}));  // marked entries
     EXPECT_EQ(got[5], "say:" + kCancao);
 }
@@ -219,7 +237,7 @@ TEST_F(FileChooserTest, LettersSpellingAndTheEnds) {
     EXPECT_EQ(got[1], "say:zeta.mid");
     EXPECT_EQ(Names(got.begin() + 2, got.begin() + 10),
               (Names{"Z", "E", "T", "A", ".", "M", "I", "D"}));  // its short name
-    EXPECT_EQ(got.back(), "beep");  // above the first entry
+    EXPECT_EQ(got.back(), "beep");                               // above the first entry
     EXPECT_EQ(choose(1, 3, 80, 9, "Right Enter", "z"), "zeta.mid");
     EXPECT_EQ(heardNow, (Names{"say:zeta.mid", "z", "e", "t", "a", ".", "m", "i", "d"}));
 }
@@ -250,7 +268,8 @@ TEST_F(FileChooserTest, TheScreenIsLeftAsItWasFound) {
     for (int r = 1; r <= 12; ++r) {
         TlCrt::gotoXY(1, r);
         TlCrt::textAttr = static_cast<uint8_t>(r * 17 + 3);
-        TlCrt::writeChars("linha " + std::to_string(r) + std::string(30, static_cast<char>('a' + r)));
+        TlCrt::writeChars("linha " + std::to_string(r) +
+                          std::string(30, static_cast<char>('a' + r)));
         TlCrt::textAttr = 0x1E;
         TlCrt::writeChars(" outra cor");
     }

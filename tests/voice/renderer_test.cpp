@@ -3,6 +3,11 @@
 #include <numeric>
 #include <set>
 
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer runtime's own count (its header does not come with every compiler).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
 #include "platform/dynlib/dynlib_testing.h"
 #include "renderer_fixture.h"
 
@@ -180,11 +185,17 @@ TEST_F(Renderer, MissingDiphonesAreBridgedAndReportedUnlessAskedNotTo) {
     EXPECT_NEAR(int(s.size()), 460 * 16, 1);
 }
 
+// What the process holds: its resident set; under AddressSanitizer, whose shadow memory and
+// quarantine of freed blocks swell the resident set, the heap in use.
 long residentKb() {
+#if defined(__SANITIZE_ADDRESS__)
+    return static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024);
+#else
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);)
         if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
     return 0;
+#endif
 }
 
 TEST_F(Renderer, LongInputKeepsMemorySmall) {
