@@ -235,6 +235,8 @@ void MpvPlayer::setPaused(bool paused) {
     pump();
     if (lost_) return;
     mpv_set_property_string(handle_, "pause", paused ? "yes" : "no");
+    paused_ = paused;
+    held_.reset();
     if (!paused) noticeSilence();
 }
 
@@ -247,6 +249,7 @@ void MpvPlayer::seek(double seconds) {
     if (mpv_command(handle_, command) < 0) return;
     seekTarget_ = seconds;
     seekLanded_ = false;
+    held_.reset();
 }
 
 void MpvPlayer::setEnd(std::optional<double> seconds) {
@@ -270,11 +273,15 @@ double MpvPlayer::number(const char* property) {
 
 double MpvPlayer::position() {
     pump();
-    const double now = number("time-pos");
+    const double now = held_ ? *held_ : number("time-pos");
+    // A paused player's clock can still creep a few milliseconds while its output drains:
+    // the first reading after the pause (and after any seek has landed) is where it stays.
+    if (paused_ && !held_ && (!seekTarget_ || seekLanded_)) held_ = now;
     // After a landed seek the clock still stands a buffer's length short of the target, paused
     // or just unpaused: the target is the answer until the clock has caught up with it (or the
     // media ended before it).
-    if (seekTarget_ && seekLanded_ && (now >= *seekTarget_ - kClockSlack || atEnd()))
+    if (seekTarget_ && seekLanded_ &&
+        (now >= *seekTarget_ - kClockSlack || (atEnd() && *seekTarget_ > duration())))
         seekTarget_.reset();
     return seekTarget_ ? *seekTarget_ : now;
 }

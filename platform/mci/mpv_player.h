@@ -54,6 +54,8 @@ class MpvPlayer {
 
     mpv_handle* handle_ = nullptr;
     std::optional<double> seekTarget_;
+    std::optional<double> held_;  // the clock where a pause left it
+    bool paused_ = true;
     bool seekLanded_ = false;
     bool lost_ = false;
     bool nullAsked_ = false;       // the options ask for no sound output
