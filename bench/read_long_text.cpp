@@ -22,6 +22,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "console/tlcrt.h"
 #include "platform/window/window.h"
@@ -85,7 +86,7 @@ int main(int argc, char** argv) {
     // The pauses after punctuation are waits on the clock, not work: left out.
     tlwin::periodPause = tlwin::commaPause = tlwin::colonPause = 0;
     const long before = statusKb("VmRSS:");
-    const std::string text = longText();
+    std::string text = longText();
 
     std::mutex m;
     std::condition_variable done;
@@ -99,7 +100,9 @@ int main(int argc, char** argv) {
         }
     });
     const auto start = std::chrono::steady_clock::now();
-    tlwin::speakText(text);
+    // Handed over, as a caller that read a file would: the text is then kept once, for the
+    // reading and for the key that says it again (a caller keeping its own copy holds two).
+    tlwin::speakText(std::move(text));
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     {

@@ -1,6 +1,7 @@
 // Reading any text aloud: numbers, phrases and signs on the built-in voice, or the whole text
 // handed to the external engine.
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include "console/tlcrt.h"
@@ -219,12 +220,21 @@ void speakExternal(const std::string& text) {
     utterancePending = true;
 }
 
+// The text is kept once, shared by the reading and the key that says it again.
+void speakKept(const std::shared_ptr<const std::string>& text) {
+    if (externalEngineActive) speakExternal(*text);
+    else speakBuiltIn(*text);
+    rememberSaying([text] { speakKept(text); });
+}
+
 }  // namespace
 
 void speakText(const std::string& text) {
-    if (externalEngineActive) speakExternal(text);
-    else speakBuiltIn(text);
-    rememberSaying([text] { speakText(text); });
+    speakKept(std::make_shared<const std::string>(text));
+}
+
+void speakText(std::string&& text) {
+    speakKept(std::make_shared<const std::string>(std::move(text)));
 }
 
 void writeSpoken(const std::string& text) {

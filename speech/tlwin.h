@@ -94,7 +94,10 @@ void endSpeech();
 
 // Reads any text aloud: by the external engine when one is active (returns at once), else as
 // numbers, phrases and signs on the built-in voice. A key ends the reading and stays queued.
+// The text is kept for the key that says it again: a caller that hands its text over spares
+// the copy.
 void speakText(const std::string& text);
+void speakText(std::string&& text);
 // Writes the text (flushed, no line end) and reads it aloud.
 void writeSpoken(const std::string& text);
 void writeLnSpoken(const std::string& text);
