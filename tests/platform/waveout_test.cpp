@@ -123,12 +123,14 @@ TEST_F(WaveOutTest, BuffersPlayInOrderAndEachComesBackThroughThePumps) {
 TEST_F(WaveOutTest, ACaptureReadWhileTheDevicePlaysHoldsTheWholeSound) {
     ASSERT_EQ(waveOutOpen(&device, pcm(11025, 8, 1), window), MMSYSERR_NOERROR);
     Bytes a = sound_test::tone8(5000, 1);
+    ASSERT_GT(a.size(), 4 * waveout_testing::chunkFrames());
     WaveHeader ha = header(a);
     ASSERT_EQ(waveOutPrepareHeader(device, &ha), MMSYSERR_NOERROR);
     ASSERT_EQ(waveOutWrite(device, &ha), MMSYSERR_NOERROR);
-    ASSERT_GT(a.size(), 4 * waveout_testing::chunkFrames());
     EXPECT_TRUE(sound_test::contains(capture.bytes(), a));
     EXPECT_TRUE(waveout_testing::deviceOpen());
+    // The device may still hold the header, which lives in this frame.
+    EXPECT_EQ(waveOutReset(device), MMSYSERR_NOERROR);
 }
 
 TEST_F(WaveOutTest, ResetReturnsEveryBufferAtOnceAndCutsTheSound) {
