@@ -40,7 +40,8 @@ const char* const kKeyHelp[] = {
     "a   Esquerda - recua    Cima - toca  Baixo - pausa",
     "Home - in\xED"
     "cio    End - fim",
-    "F1 - ajuda   PgUp/PgDn - volume   Ctrl+K - tempo   Ctrl+L - dura\xE7\xE3o   Ctrl+R - repete",
+    "F1 - ajuda   PgUp/PgDn - volume",
+    "Ctrl+K - tempo   Ctrl+L - dura\xE7\xE3o   Ctrl+R - repete",
 };
 
 uint8_t upperCaseKey(uint8_t key) {
