@@ -96,6 +96,17 @@ protected:
         return sound_test::collapsed(heard(from));
     }
     size_t mark() const { return capture.bytes().size(); }
+    // Each case's text read aloud: the files heard (collapsed) and the pauses taken.
+    template <typename Cases>
+    void expectReadAs(const Cases& cases) {
+        for (const auto& c : cases) {
+            tlwin::testing::recordPauses(true);
+            const size_t from = mark();
+            tlwin::speakText(c.text);
+            EXPECT_EQ(heardCollapsed(from), c.heard) << c.text;
+            EXPECT_EQ(tlwin::testing::pausesTaken(), c.pauses) << c.text;
+        }
+    }
 
     mutable sound_test::PipeCapture capture;
 

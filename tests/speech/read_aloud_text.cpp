@@ -53,13 +53,7 @@ TEST_F(Spoken, TextIsReadAsNumbersPhrasesAndSigns) {
         {"1,5 e 2, 3", {"_um", "_virgula", "_cinco", "~", "_dois", letter(','), "_tres"},
          {{150, 3}}},
     };
-    for (const Case& c : cases) {
-        tlwin::testing::recordPauses(true);
-        const size_t from = mark();
-        tlwin::speakText(c.text);
-        EXPECT_EQ(heardCollapsed(from), c.heard) << c.text;
-        EXPECT_EQ(tlwin::testing::pausesTaken(), c.pauses) << c.text;
-    }
+    expectReadAs(cases);
 }
 
 // Typographic signs are read by name or as the punctuation they stand for, never handed to the
@@ -79,13 +73,7 @@ TEST_F(Spoken, TypographicSignsAreReadByName) {
         {"casa\xA0" "bola", {"~"}, {}},
         {"cas\xAD" "a", {"~"}, {}},
     };
-    for (const Case& c : cases) {
-        tlwin::testing::recordPauses(true);
-        const size_t from = mark();
-        tlwin::speakText(c.text);
-        EXPECT_EQ(heardCollapsed(from), c.heard) << c.text;
-        EXPECT_EQ(tlwin::testing::pausesTaken(), c.pauses) << c.text;
-    }
+    expectReadAs(cases);
 }
 
 // Thousands separators, decimal commas, money and percentages as Brazilians say them; a long
@@ -113,13 +101,7 @@ TEST_F(Spoken, BrazilianNumberFormats) {
           "_e", "_quatro"},
          {}},
     };
-    for (const Case& c : cases) {
-        tlwin::testing::recordPauses(true);
-        const size_t from = mark();
-        tlwin::speakText(c.text);
-        EXPECT_EQ(heardCollapsed(from), c.heard) << c.text;
-        EXPECT_EQ(tlwin::testing::pausesTaken(), c.pauses) << c.text;
-    }
+    expectReadAs(cases);
 }
 
 TEST_F(Spoken, LongRunsOfOneSignClickAfterTheFourth) {
