@@ -52,8 +52,8 @@ class MidiDevice : public Device {
     MidiDevice(std::string name, std::vector<uint8_t> bytes, MidiInfo info)
         : name_(std::move(name)), bytes_(std::move(bytes)), info_(info) {}
     ~MidiDevice() override {
+        stopDriver();
         dropPlayer();
-        if (driver_ != nullptr) delete_fluid_audio_driver(driver_);
         if (synth_ != nullptr) delete_fluid_synth(synth_);
         if (settings_ != nullptr) delete_fluid_settings(settings_);
     }
@@ -95,8 +95,9 @@ class MidiDevice : public Device {
             state_ = State::stopped;
             return 0;
         }
+        if (driver_ == nullptr) driver_ = new_fluid_audio_driver(settings_, synth_);
         player_ = new_fluid_player(synth_);
-        if (player_ == nullptr) return MCIERR_HARDWARE;
+        if (driver_ == nullptr || player_ == nullptr) return MCIERR_HARDWARE;
         fluid_player_add_mem(player_, bytes_.data() + info_.offset, info_.size);
         fluid_player_seek(player_, static_cast<int>(tick));
         fluid_player_play(player_);
@@ -177,12 +178,22 @@ class MidiDevice : public Device {
         return 0;
     }
 
+    // The player is called back from the driver's thread while it renders, and stopping it does
+    // not wait for a callback under way: it may only be deleted while no driver runs.
     void dropPlayer() {
         if (player_ == nullptr) return;
         fluid_player_stop(player_);
+        const bool running = driver_ != nullptr;
+        stopDriver();
         delete_fluid_player(player_);
         player_ = nullptr;
         fluid_synth_all_sounds_off(synth_, -1);
+        if (running) driver_ = new_fluid_audio_driver(settings_, synth_);
+    }
+
+    void stopDriver() {
+        if (driver_ != nullptr) delete_fluid_audio_driver(driver_);
+        driver_ = nullptr;
     }
 
     std::string name_;

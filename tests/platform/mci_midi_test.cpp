@@ -110,6 +110,20 @@ TEST_F(MciMidi, OpensRiffMidiAndOtherTickRates) {
     ASSERT_TRUE(waitFor([] { return number("status disp1 position") >= 10; }));
 }
 
+// Each pause, seek and play from a place drops the running player while the synthesizer renders
+// on its own thread; quick presses in a row must never bring the program down.
+TEST_F(MciMidi, QuickPausesAndSeeksWhilePlaying) {
+    ASSERT_EQ(mci("open \"" + song + "\" alias disp1").code, 0u);
+    for (int i = 0; i < 150; ++i) {
+        ASSERT_EQ(mci("play disp1 from " + std::to_string(i % 60)).code, 0u);
+        std::this_thread::sleep_for(std::chrono::microseconds(300 * (i % 7)));
+        ASSERT_EQ(mci(i % 2 ? "pause disp1" : "seek disp1 to 5").code, 0u);
+    }
+    ASSERT_EQ(mci("play disp1 from 2").code, 0u);
+    ASSERT_TRUE(waitFor([] { return number("status disp1 position") >= 4; }));
+    EXPECT_EQ(text("status disp1 mode"), "playing");
+}
+
 TEST_F(MciMidi, IsHeard) {
     std::string raw = dir.file("midi.raw");
     platform::mci_testing::setMediaOptions(
