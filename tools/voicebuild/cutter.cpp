@@ -20,6 +20,13 @@ bool vowelLike(const Symbol* s) {
 // at the end of a statement about two and a half lower, all inside that window.
 constexpr int kDiphonePitch = 65;
 
+// Each carrier is rendered afresh after this lead-in, so a unit does not depend on what was
+// cut before it. espeak-ng gives the carrier's vowels the timbre of the pitch it spoke at
+// before: after a lead-in at its own default pitch they sound as in its running speech (the
+// mel-cepstral distance of the vowels from its sentences fell by a third), where a lead-in at
+// the carrier's pitch, or none, gives a duller timbre.
+const LeadIn kLeadIn{"[[a]]", 50, 0};
+
 std::string bare(std::string s) {
     s.erase(std::remove_if(s.begin(), s.end(), [](char ch) { return ch == '\'' || ch == '~'; }),
             s.end());
@@ -207,12 +214,12 @@ bool inSet(const Unit& u, const UnitSet& set) {
 Samples cutUnit(const Unit& u, const UnitSet& set, int wordsPerMinute, int spare,
                 std::string& why) {
     Carrier c = layout(u, set, true);
-    Rendering r = render(carrierOf(c), Voice{wordsPerMinute, set.pitch, 0}, true);
+    Rendering r = renderAfresh(carrierOf(c), Voice{wordsPerMinute, set.pitch, 0}, kLeadIn, true);
     int at = findUnit(c, r.events);
     if (at < 0 || size_t(at) + c.count >= r.events.size()) {
         // espeak made one vowel of the two: the carrier without the sustaining vowel.
         c = layout(u, set);
-        r = render(carrierOf(c), Voice{wordsPerMinute, set.pitch, 0}, true);
+        r = renderAfresh(carrierOf(c), Voice{wordsPerMinute, set.pitch, 0}, kLeadIn, true);
         at = findUnit(c, r.events);
     }
     if (at < 0 || size_t(at) + c.count >= r.events.size()) {
