@@ -42,6 +42,23 @@ std::string reducedOf(const std::string& e) {
     return e;
 }
 
+// espeak-ng's own phoneme for a vowel and the semivowel after it, when it has one: its
+// diphthongs glide as in its words, where the vowel and the semivowel said apart do not.
+std::string diphthongOf(const std::string& vowel, const std::string& semivowel, bool nasal) {
+    struct Diphthong {
+        const char *vowel, *semivowel, *espeak;
+        bool nasal;
+    };
+    static const Diphthong table[] = {
+        {"a", "w", "aU", false}, {"a", "j", "aI", false},  {"E", "w", "EU", false},
+        {"E", "j", "EI", false}, {"e", "w", "eU", false},  {"e", "j", "eI", false},
+        {"i", "w", "iU", false}, {"O", "j", "OI", false},  {"o", "j", "oI", false},
+        {"u", "j", "uI", false}, {"&~", "w", "&U~", true}, {"o", "j", "oI~", true}};
+    for (const Diphthong& d : table)
+        if (d.nasal == nasal && vowel == d.vowel && semivowel == d.semivowel) return d.espeak;
+    return "";
+}
+
 // The phonemes of the carrier in order, and where the unit's own begin.
 struct Carrier {
     std::vector<std::string> phonemes;
@@ -72,6 +89,19 @@ Carrier layout(const Unit& u, const UnitSet& set, bool sustained = false) {
             if (set.reduced && s->kind == Kind::Vowel) e = reducedOf(e);
             c.phonemes.push_back(vowel ? "'" + e : e);
             stressed |= vowel;
+        }
+    }
+    // A unit that ends in vowel and semivowel: espeak's diphthong where it has one.
+    if (u.symbols.size() >= 2 && u.symbols.back()->kind == Kind::Semivowel &&
+        u.symbols[u.symbols.size() - 2]->kind == Kind::Vowel && c.phonemes.size() - c.first >= 2) {
+        std::string& vowel = c.phonemes[c.phonemes.size() - 2];
+        bool stress = vowel[0] == '\'';
+        std::string d =
+            diphthongOf(bare(vowel) + (vowel.find('~') != std::string::npos ? "~" : ""),
+                        c.phonemes.back(), u.symbols[u.symbols.size() - 2]->mark() == "TIL");
+        if (!d.empty()) {
+            c.phonemes.pop_back();
+            c.phonemes.back() = (stress ? "'" : "") + d;
         }
     }
     c.count = c.phonemes.size() - c.first;
