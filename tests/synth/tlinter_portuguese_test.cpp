@@ -148,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(OpenVowels, PortugueseRules,
                                            WordCase{"gostosa", "[g/o^ /s/t/O /z/a ]"},
                                            WordCase{"gostoso", "[g/o^ /s/t/O^ /z/u ]"},
                                            WordCase{"esta", "[E /s/t/a ]"},
-                                           WordCase{"estar", "[i /s/t/A /r]"},
+                                           WordCase{"estar", "[e^ /s/t/A /r]"},
                                            WordCase{"deve", "[d/E /v/i ]"},
                                            WordCase{"teve", "[t/E^ /v/i ]"}));
 
