@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(X, PortugueseRules,
                          ::testing::Values(WordCase{"x\xED"
                                                     "cara",
                                                     "[x/I /k/a /r/a ]"},
-                                           WordCase{"exame", "[e^ /z/A /m/i ]"},
+                                           WordCase{"exame", "[e^ /z/A^ /m/i ]"},
                                            WordCase{"texto", "[t/E^ /s/t/u ]"},
                                            WordCase{"t\xE1"
                                                     "xi",
@@ -144,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(Diphthongs, PortugueseRules,
                                                     "[s/a /U /dj/i ]"}));
 
 INSTANTIATE_TEST_SUITE_P(OpenVowels, PortugueseRules,
-                         ::testing::Values(WordCase{"janela", "[j/a /n/E /l/a ]"},
+                         ::testing::Values(WordCase{"janela", "[j/a^ /n/E /l/a ]"},
                                            WordCase{"gostosa", "[g/o^ /s/t/O /z/a ]"},
                                            WordCase{"gostoso", "[g/o^ /s/t/O^ /z/u ]"},
                                            WordCase{"esta", "[E /s/t/a ]"},
