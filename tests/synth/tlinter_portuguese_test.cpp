@@ -169,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(Exceptions, PortugueseRules,
 INSTANTIATE_TEST_SUITE_P(Audit, PortugueseRules,
                          ::testing::Values(WordCase{"extra", "[E^ /s/t/r/a ]"},
                                            WordCase{"extras", "[E^ /s/t/r/a /s]"},
-                                           WordCase{"extremo", "[i /s/t/r/E^ /m/u ]"},
+                                           WordCase{"extremo", "[e^ /s/t/r/E^ /m/u ]"},
                                            WordCase{"v\xED"
                                                     "deo",
                                                     "[v/I /dj/i/w ]"},
