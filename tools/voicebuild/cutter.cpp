@@ -21,10 +21,10 @@ bool vowelLike(const Symbol* s) {
 constexpr int kDiphonePitch = 65;
 
 // Each carrier is rendered afresh after this lead-in, so a unit does not depend on what was
-// cut before it. espeak-ng gives the carrier's vowels the timbre of the pitch it spoke at
-// before: after a lead-in at its own default pitch they sound as in its running speech (the
-// mel-cepstral distance of the vowels from its sentences fell by a third), where a lead-in at
-// the carrier's pitch, or none, gives a duller timbre.
+// cut before it. What espeak-ng rendered just before changes a carrier's vowels: after a
+// lead-in at its own default pitch (50) they come out as in its running speech (the
+// mel-cepstral distance of the vowel frames from its sentences fell by about a third); after
+// one at the carrier's pitch, or none, they come out further from it.
 const LeadIn kLeadIn{"[[a]]", 50, 0};
 
 std::string bare(std::string s) {
