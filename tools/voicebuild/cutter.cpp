@@ -71,6 +71,18 @@ struct Carrier {
 // inside a steady vowel rather than where its voice dies away before a stop.
 Carrier layout(const Unit& u, const UnitSet& set, bool sustained = false) {
     Carrier c;
+    // s and z alone are a syllable's coda (casca, mesmo, os dias): cut from the first of two,
+    // after a stressed vowel, they end steady instead of running into the next vowel's onset.
+    const Symbol* only = u.symbols.size() == 1 ? u.symbols.front() : nullptr;
+    if (only && (only->name == "s" || only->name == "z")) {
+        c.phonemes = {"'a"};
+        c.first = 1;
+        c.phonemes.insert(c.phonemes.end(), only->espeak.begin(), only->espeak.end());
+        c.count = c.phonemes.size() - c.first;
+        c.phonemes.insert(c.phonemes.end(), only->espeak.begin(), only->espeak.end());
+        c.phonemes.push_back("a");
+        return c;
+    }
     if (set.stressed) {
         c.phonemes.push_back(vowelLike(u.symbols.front()) ? "t" : "a");
     } else {
