@@ -123,6 +123,10 @@ namespace {
 // database without twins speaks with the plain units alone.
 const uint8_t* findUnit(const std::string& name, int position) {
     std::string upper = upperCase(name);
+    // A word without stress (o, do, no, os) says its u reduced, as after the stress; its a
+    // stays full (a, da, para).
+    if (position == 1 && state.unstressedWord && !upper.empty() && upper.back() == 'U')
+        position = 0;
     if (upper.size() >= 2 && upper[0] == '$' && position != 1) {
         const char* twins = position == 2 ? (state.lastWordOfStatement ? "" : "!")
                                           : (state.lastWordOfStatement ? "%#" : "#");

@@ -69,6 +69,14 @@ bool endsStatement(const std::string& ph, size_t pos) {
     return true;
 }
 
+// Whether the word that starts at `pos` holds no stressed vowel: a clitic such as o, de, do.
+bool withoutStress(const std::string& ph, size_t pos) {
+    size_t end = std::min(ph.find(']', pos), ph.size());
+    for (size_t i = pos; i < end; ++i)
+        if (isStressedVowel(ph[i])) return false;
+    return true;
+}
+
 }  // namespace
 
 std::string nextPhonemeGroup(const std::string& ph) {
@@ -76,6 +84,7 @@ std::string nextPhonemeGroup(const std::string& ph) {
     if (pos < ph.size() && ph[pos] == '[') {
         state.stressPosition = 1;
         state.lastWordOfStatement = endsStatement(ph, pos);
+        state.unstressedWord = withoutStress(ph, pos);
         ++pos;
     }
     std::string group;
@@ -179,6 +188,7 @@ void speakPhonemes(const std::string& phonemes, bool withoutPunctuationPauses) {
     state.readPosition = 0;
     state.stressPosition = 1;
     state.lastWordOfStatement = false;
+    state.unstressedWord = false;
     state.withoutPunctuationPauses = withoutPunctuationPauses;
     while (state.readPosition < phonemes.size()) {
         speakGroup(nextPhonemeGroup(phonemes), 1.0);

@@ -41,6 +41,7 @@ struct State {
     size_t fill = kHeaderSize;
     int stressPosition = 1;
     bool lastWordOfStatement = false;  // the word being spoken ends a statement: it falls
+    bool unstressedWord = false;       // the word being spoken has no stressed vowel (o, de, do)
     size_t readPosition = 0;           // 0-based here
     bool withoutPunctuationPauses = false;
     SoundOutput sound = directOutput();

@@ -215,6 +215,26 @@ TEST_F(Splits, StressedAndPostStressUnitsAreTakenWhenTheDatabaseHasThem) {
     EXPECT_EQ(runs(), (std::vector<Piece>{{10, 1000}, {42, 1000}, {15, 600}}));
 }
 
+TEST_F(Splits, AWordWithoutStressSaysItsUAsAfterTheStress) {
+    // o, do, no: the post-stress twin when there is one, cut as any unstressed unit; the a of
+    // a word without stress (da) and the u of a stressed word's first syllable stay plain.
+    addDiphone("$PU", 45);
+    addDiphone("#PU", 46);
+    addDiphone("#PA", 41);
+    ASSERT_EQ(start(), 0);
+    tlTradut::setDiphoneParams(400, 0, 0);
+    const Case cases[] = {
+        {"[pu][pa]", {{46, 600}, {15, 600}}},
+        {"[pu pA]", {{45, 600}, {15, 1000}}},
+        {"[ka][pu]", {{22, 600}, {46, 600}}},
+    };
+    for (const Case& c : cases) {
+        images.clear();
+        speak(c.phonemes);
+        EXPECT_EQ(runs(), c.expected) << c.phonemes;
+    }
+}
+
 TEST_F(Splits, TheLastWordOfAStatementFalls) {
     // In a statement's last word the stressed pair keeps the plain pitch and what follows it
     // takes the statement-end twin, or the post-stress one when that is missing. A comma or

@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(X, PortugueseRules,
                          ::testing::Values(WordCase{"x\xED"
                                                     "cara",
                                                     "[x/I /k/a /r/a ]"},
-                                           WordCase{"exame", "[e^ /z/A /m/i ]"},
+                                           WordCase{"exame", "[e^ /z/A^ /m/i ]"},
                                            WordCase{"texto", "[t/E^ /s/t/u ]"},
                                            WordCase{"t\xE1"
                                                     "xi",
@@ -144,11 +144,11 @@ INSTANTIATE_TEST_SUITE_P(Diphthongs, PortugueseRules,
                                                     "[s/a /U /dj/i ]"}));
 
 INSTANTIATE_TEST_SUITE_P(OpenVowels, PortugueseRules,
-                         ::testing::Values(WordCase{"janela", "[j/a /n/E /l/a ]"},
+                         ::testing::Values(WordCase{"janela", "[j/a^ /n/E /l/a ]"},
                                            WordCase{"gostosa", "[g/o^ /s/t/O /z/a ]"},
                                            WordCase{"gostoso", "[g/o^ /s/t/O^ /z/u ]"},
                                            WordCase{"esta", "[E /s/t/a ]"},
-                                           WordCase{"estar", "[i /s/t/A /r]"},
+                                           WordCase{"estar", "[e^ /s/t/A /r]"},
                                            WordCase{"deve", "[d/E /v/i ]"},
                                            WordCase{"teve", "[t/E^ /v/i ]"}));
 
@@ -169,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(Exceptions, PortugueseRules,
 INSTANTIATE_TEST_SUITE_P(Audit, PortugueseRules,
                          ::testing::Values(WordCase{"extra", "[E^ /s/t/r/a ]"},
                                            WordCase{"extras", "[E^ /s/t/r/a /s]"},
-                                           WordCase{"extremo", "[i /s/t/r/E^ /m/u ]"},
+                                           WordCase{"extremo", "[e^ /s/t/r/E^ /m/u ]"},
                                            WordCase{"v\xED"
                                                     "deo",
                                                     "[v/I /dj/i/w ]"},

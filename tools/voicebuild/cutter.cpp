@@ -20,6 +20,13 @@ bool vowelLike(const Symbol* s) {
 // at the end of a statement about two and a half lower, all inside that window.
 constexpr int kDiphonePitch = 65;
 
+// Each carrier is rendered afresh after this lead-in, so a unit does not depend on what was
+// cut before it. What espeak-ng rendered just before changes a carrier's vowels: after a
+// lead-in at its own default pitch (50) they come out as in its running speech (the
+// mel-cepstral distance of the vowel frames from its sentences fell by about a third); after
+// one at the carrier's pitch, or none, they come out further from it.
+const LeadIn kLeadIn{"[[a]]", 50, 0};
+
 std::string bare(std::string s) {
     s.erase(std::remove_if(s.begin(), s.end(), [](char ch) { return ch == '\'' || ch == '~'; }),
             s.end());
@@ -35,6 +42,23 @@ std::string reducedOf(const std::string& e) {
     return e;
 }
 
+// espeak-ng's own phoneme for a vowel and the semivowel after it, when it has one: its
+// diphthongs glide as in its words, where the vowel and the semivowel said apart do not.
+std::string diphthongOf(const std::string& vowel, const std::string& semivowel, bool nasal) {
+    struct Diphthong {
+        const char *vowel, *semivowel, *espeak;
+        bool nasal;
+    };
+    static const Diphthong table[] = {
+        {"a", "w", "aU", false}, {"a", "j", "aI", false},  {"E", "w", "EU", false},
+        {"E", "j", "EI", false}, {"e", "w", "eU", false},  {"e", "j", "eI", false},
+        {"i", "w", "iU", false}, {"O", "j", "OI", false},  {"o", "j", "oI", false},
+        {"u", "j", "uI", false}, {"&~", "w", "&U~", true}, {"o", "j", "oI~", true}};
+    for (const Diphthong& d : table)
+        if (d.nasal == nasal && vowel == d.vowel && semivowel == d.semivowel) return d.espeak;
+    return "";
+}
+
 // The phonemes of the carrier in order, and where the unit's own begin.
 struct Carrier {
     std::vector<std::string> phonemes;
@@ -47,6 +71,18 @@ struct Carrier {
 // inside a steady vowel rather than where its voice dies away before a stop.
 Carrier layout(const Unit& u, const UnitSet& set, bool sustained = false) {
     Carrier c;
+    // s and z alone are a syllable's coda (casca, mesmo, os dias): cut from the first of two,
+    // after a stressed vowel, they end steady instead of running into the next vowel's onset.
+    const Symbol* only = u.symbols.size() == 1 ? u.symbols.front() : nullptr;
+    if (only && (only->name == "s" || only->name == "z")) {
+        c.phonemes = {"'a"};
+        c.first = 1;
+        c.phonemes.insert(c.phonemes.end(), only->espeak.begin(), only->espeak.end());
+        c.count = c.phonemes.size() - c.first;
+        c.phonemes.insert(c.phonemes.end(), only->espeak.begin(), only->espeak.end());
+        c.phonemes.push_back("a");
+        return c;
+    }
     if (set.stressed) {
         c.phonemes.push_back(vowelLike(u.symbols.front()) ? "t" : "a");
     } else {
@@ -65,6 +101,19 @@ Carrier layout(const Unit& u, const UnitSet& set, bool sustained = false) {
             if (set.reduced && s->kind == Kind::Vowel) e = reducedOf(e);
             c.phonemes.push_back(vowel ? "'" + e : e);
             stressed |= vowel;
+        }
+    }
+    // A unit that ends in vowel and semivowel: espeak's diphthong where it has one.
+    if (u.symbols.size() >= 2 && u.symbols.back()->kind == Kind::Semivowel &&
+        u.symbols[u.symbols.size() - 2]->kind == Kind::Vowel && c.phonemes.size() - c.first >= 2) {
+        std::string& vowel = c.phonemes[c.phonemes.size() - 2];
+        bool stress = vowel[0] == '\'';
+        std::string d =
+            diphthongOf(bare(vowel) + (vowel.find('~') != std::string::npos ? "~" : ""),
+                        c.phonemes.back(), u.symbols[u.symbols.size() - 2]->mark() == "TIL");
+        if (!d.empty()) {
+            c.phonemes.pop_back();
+            c.phonemes.back() = (stress ? "'" : "") + d;
         }
     }
     c.count = c.phonemes.size() - c.first;
@@ -207,12 +256,12 @@ bool inSet(const Unit& u, const UnitSet& set) {
 Samples cutUnit(const Unit& u, const UnitSet& set, int wordsPerMinute, int spare,
                 std::string& why) {
     Carrier c = layout(u, set, true);
-    Rendering r = render(carrierOf(c), Voice{wordsPerMinute, set.pitch, 0}, true);
+    Rendering r = renderAfresh(carrierOf(c), Voice{wordsPerMinute, set.pitch, 0}, kLeadIn, true);
     int at = findUnit(c, r.events);
     if (at < 0 || size_t(at) + c.count >= r.events.size()) {
         // espeak made one vowel of the two: the carrier without the sustaining vowel.
         c = layout(u, set);
-        r = render(carrierOf(c), Voice{wordsPerMinute, set.pitch, 0}, true);
+        r = renderAfresh(carrierOf(c), Voice{wordsPerMinute, set.pitch, 0}, kLeadIn, true);
         at = findUnit(c, r.events);
     }
     if (at < 0 || size_t(at) + c.count >= r.events.size()) {

@@ -31,5 +31,17 @@ bool startEspeak();
 bool useEspeakVoice(const std::string& name);
 // Text is UTF-8; when phonemes is set, [[...]] parts are espeak phoneme codes.
 Rendering render(const std::string& text, const Voice& voice, bool phonemes = false);
+// What is rendered, and thrown away, before a text rendered afresh.
+struct LeadIn {
+    std::string text;  // espeak phoneme input
+    int pitch, range;  // rendered at the text's own rate
+};
+// `render` in a child process from the state this process's espeak-ng is in (which stays as
+// it was), after the lead-in. espeak-ng carries state from one rendering to the next (its
+// pitch and wave run on), so what `render` gives depends on everything rendered before; a
+// process that renders only this way gets the same samples for the same text in any order.
+// Empty when the child could not render.
+Rendering renderAfresh(const std::string& text, const Voice& voice, const LeadIn& leadIn,
+                       bool phonemes = false);
 
 }  // namespace voicebuild
