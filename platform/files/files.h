@@ -60,6 +60,8 @@ struct SearchRec {
 // are reported like folders (never at the root). Returns searchOk and fills rec with the first
 // entry, or an error code.
 int findFirst(const std::string& pattern, uint32_t attr, SearchRec& rec);
+// Whether a name matches a search's name pattern, as findFirst matches it.
+bool matchesPattern(const std::string& namePattern, const std::string& name);
 // The next entry, or searchNoMoreFiles.
 int findNext(SearchRec& rec);
 void findClose(SearchRec& rec);
