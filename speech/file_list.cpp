@@ -39,6 +39,9 @@ uint8_t foldByte(uint8_t b) {
     return 0xFE;
 }
 
+// A list shows names and tells folders from files; it never asks for sizes or times.
+constexpr files::SearchDetail kListed = files::SearchDetail::kinds;
+
 // The typed name is a prefix of the names wanted.
 std::string searchFor(const std::string& pattern) {
     return pattern + (pattern.find('.') != std::string::npos ? "*" : "*.*");
@@ -56,8 +59,8 @@ std::unique_ptr<TMySearchRec> entryOf(const files::SearchRec& rec) {
 FileList listFiles(const std::string& pattern, uint16_t attributes) {
     FileList list;
     files::SearchRec rec;
-    for (int r = files::findFirst(searchFor(pattern), attributes, rec); r == files::searchOk;
-         r = files::findNext(rec))
+    for (int r = files::findFirst(searchFor(pattern), attributes, rec, kListed);
+         r == files::searchOk; r = files::findNext(rec))
         if (kept(rec, attributes)) list.push_back(entryOf(rec));
     files::findClose(rec);
     return list;
@@ -71,8 +74,8 @@ FilesAndFolders listFilesAndFolders(const std::string& pattern) {
     const std::string fileNames = fileSearch.substr(fileSearch.rfind('/') + 1);
     FilesAndFolders found;
     files::SearchRec rec;
-    for (int r = files::findFirst(folderSearch, files::faDirectory, rec); r == files::searchOk;
-         r = files::findNext(rec)) {
+    for (int r = files::findFirst(folderSearch, files::faDirectory, rec, kListed);
+         r == files::searchOk; r = files::findNext(rec)) {
         if (kept(rec, files::faDirectory))
             found.folders.push_back(entryOf(rec));
         else if (kept(rec, files::faArchive) &&
