@@ -94,7 +94,17 @@ std::string foldName(const std::string& name) {
 
 int compareNames(const std::string& a, const std::string& b) {
     auto digit = [](char c) { return c >= '0' && c <= '9'; };
-    size_t i = 0, j = 0;
+    // What both begin with compares equal, run for run: the walk starts where they part, or at
+    // the start of the run of digits that holds that place (names in one folder often share
+    // most of their letters).
+    const size_t common = static_cast<size_t>(
+        std::mismatch(a.begin(), a.begin() + static_cast<long>(std::min(a.size(), b.size())),
+                      b.begin())
+            .first -
+        a.begin());
+    size_t i = common;
+    while (i > 0 && digit(a[i - 1])) --i;
+    size_t j = i;
     while (i < a.size() && j < b.size()) {
         if (digit(a[i]) && digit(b[j])) {
             // A run of digits against a run of digits: by value, leading zeros aside.

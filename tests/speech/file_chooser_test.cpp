@@ -122,6 +122,12 @@ TEST_F(FileChooserTest, NamesSortNaturallyAndAlikeNamesStayInOneOrder) {
         {"a", "a1", -1},
         {"2", "b", -1},
         {"", "", 0},
+        // Names that share their start part inside a run of digits.
+        {"musica 000123.mp3", "musica 000124.mp3", -1},
+        {"disco 12 faixa 3", "disco 12 faixa 10", -1},
+        {"a12", "a123", -1},
+        {"x 0010", "x 010", 0},
+        {"x 0010a", "x 010b", -1},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(tlarq::compareNames(c.a, c.b), c.order) << c.a << " / " << c.b;
