@@ -2,8 +2,8 @@
 //
 // The dynamic linker reads each library's relocation tables once, while it loads the library and
 // binds its functions, and never again. They stay mapped and resident all the same: libmpv brings
-// some 160 libraries whose tables come to about 10 MB (a single text-to-speech voice built into
-// the video filters holds 1 MB of them). They are read-only pages of the library files, so handing
+// some 160 libraries whose tables come to about 10 MB (the media filters bring three speech
+// voices with 1 MB each). They are read-only pages of the library files, so handing
 // them back to the system loses nothing: a page read again is read again from its file.
 #include <elf.h>
 #include <link.h>
@@ -28,14 +28,31 @@ uintptr_t address(const dl_phdr_info& info, ElfW(Addr) value) {
     return value < info.dlpi_addr ? info.dlpi_addr + value : value;
 }
 
-// The whole pages inside a range: the pages at its ends may hold the linker's symbol tables.
-void release(const Range& r, uintptr_t page) {
+// Whether [first, end) lies in one read-only segment of the library: pages that were never
+// written, so dropping them loses nothing.
+bool readOnly(const dl_phdr_info& info, uintptr_t first, uintptr_t end) {
+    for (int i = 0; i < info.dlpi_phnum; ++i) {
+        const ElfW(Phdr)& p = info.dlpi_phdr[i];
+        const uintptr_t start = info.dlpi_addr + p.p_vaddr;
+        if (p.p_type == PT_LOAD && !(p.p_flags & PF_W) && start <= first &&
+            end <= start + p.p_memsz)
+            return true;
+    }
+    return false;
+}
+
+// The whole pages inside a range (the pages at its ends may hold the symbol tables, which later
+// look-ups read). Pages no other program maps go back to the system; the rest are only no
+// longer mapped here (they stay with the programs that map them).
+void release(const dl_phdr_info& info, const Range& r, uintptr_t page) {
     const uintptr_t first = (r.start + page - 1) & ~(page - 1);
     const uintptr_t end = (r.start + r.size) & ~(page - 1);
-    if (r.size == 0 || end <= first) return;
+    if (r.size == 0 || end <= first || !readOnly(info, first, end)) return;
+    void* at = reinterpret_cast<void*>(first);
 #ifdef MADV_PAGEOUT
-    madvise(reinterpret_cast<void*>(first), end - first, MADV_PAGEOUT);
+    madvise(at, end - first, MADV_PAGEOUT);
 #endif
+    madvise(at, end - first, MADV_DONTNEED);
 }
 
 int releaseOne(dl_phdr_info* info, size_t, void* data) {
@@ -74,9 +91,9 @@ int releaseOne(dl_phdr_info* info, size_t, void* data) {
         if (boundNow && plt.start == rela.start + rela.size) {
             rela.size += plt.size;
         } else if (boundNow) {
-            release(plt, page);
+            release(*info, plt, page);
         }
-        release(rela, page);
+        release(*info, rela, page);
     }
     return 0;
 }
