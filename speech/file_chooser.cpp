@@ -37,15 +37,18 @@ bool isFolder(const TMySearchRec& entry) {
 // Folders match the name's prefix only: "*.mid" lists every folder. A pattern that names files
 // ("*.mid") and matches none lists nothing, folders or not.
 FileList listEntries(const std::string& namePart, uint16_t attributes, bool foldersAlone) {
-    FileList list = listFiles(namePart, attributes);
-    sortFiles(list);
-    if (list.empty() && !foldersAlone) return list;
-    if (attributes == files::faArchive) {
-        FileList folders = listFiles(namePart.substr(0, namePart.find('.')), files::faDirectory);
-        sortFiles(folders);
-        for (auto& f : folders) list.push_back(std::move(f));
+    if (attributes != files::faArchive) {
+        FileList list = listFiles(namePart, attributes);
+        sortFiles(list);
+        return list;
     }
-    return list;
+    FilesAndFolders found = listFilesAndFolders(namePart);
+    FileList& list = found.files;
+    if (list.empty() && !foldersAlone) return {};
+    sortFiles(list);
+    sortFiles(found.folders);
+    for (auto& f : found.folders) list.push_back(std::move(f));
+    return std::move(list);
 }
 
 // Goes into a folder of the list, or up to the parent, and lists all it holds. A folder that

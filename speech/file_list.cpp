@@ -39,23 +39,51 @@ uint8_t foldByte(uint8_t b) {
     return 0xFE;
 }
 
+// A list shows names and tells folders from files; it never asks for sizes or times.
+constexpr files::SearchDetail kListed = files::SearchDetail::kinds;
+
+// The typed name is a prefix of the names wanted.
+std::string searchFor(const std::string& pattern) {
+    return pattern + (pattern.find('.') != std::string::npos ? "*" : "*.*");
+}
+
+std::unique_ptr<TMySearchRec> entryOf(const files::SearchRec& rec) {
+    auto entry = std::make_unique<TMySearchRec>();
+    entry->searchRec = rec;
+    entry->searchRec.findHandle.reset();  // the copy keeps the entry, not the search
+    return entry;
+}
+
 }  // namespace
 
 FileList listFiles(const std::string& pattern, uint16_t attributes) {
-    // The typed name is a prefix of the names wanted.
-    const std::string search = pattern + (pattern.find('.') != std::string::npos ? "*" : "*.*");
     FileList list;
     files::SearchRec rec;
-    for (int r = files::findFirst(search, attributes, rec); r == files::searchOk;
-         r = files::findNext(rec)) {
-        if (!kept(rec, attributes)) continue;
-        auto entry = std::make_unique<TMySearchRec>();
-        entry->searchRec = rec;
-        entry->searchRec.findHandle.reset();  // the copy keeps the entry, not the search
-        list.push_back(std::move(entry));
-    }
+    for (int r = files::findFirst(searchFor(pattern), attributes, rec, kListed);
+         r == files::searchOk; r = files::findNext(rec))
+        if (kept(rec, attributes)) list.push_back(entryOf(rec));
     files::findClose(rec);
     return list;
+}
+
+FilesAndFolders listFilesAndFolders(const std::string& pattern) {
+    // The folders' pattern finds every name the files' pattern finds (it is the same up to the
+    // dot, and anything after it), and a folder search gives plain files too.
+    const std::string fileSearch = searchFor(pattern);
+    const std::string folderSearch = searchFor(pattern.substr(0, pattern.find('.')));
+    const std::string fileNames = fileSearch.substr(fileSearch.rfind('/') + 1);
+    FilesAndFolders found;
+    files::SearchRec rec;
+    for (int r = files::findFirst(folderSearch, files::faDirectory, rec, kListed);
+         r == files::searchOk; r = files::findNext(rec)) {
+        if (kept(rec, files::faDirectory))
+            found.folders.push_back(entryOf(rec));
+        else if (kept(rec, files::faArchive) &&
+                 (fileSearch == folderSearch || files::matchesPattern(fileNames, rec.name)))
+            found.files.push_back(entryOf(rec));
+    }
+    files::findClose(rec);
+    return found;
 }
 
 std::string foldName(const std::string& name) {
@@ -66,7 +94,17 @@ std::string foldName(const std::string& name) {
 
 int compareNames(const std::string& a, const std::string& b) {
     auto digit = [](char c) { return c >= '0' && c <= '9'; };
-    size_t i = 0, j = 0;
+    // What both begin with compares equal, run for run: the walk starts where they part, or at
+    // the start of the run of digits that holds that place (names in one folder often share
+    // most of their letters).
+    const size_t common = static_cast<size_t>(
+        std::mismatch(a.begin(), a.begin() + static_cast<long>(std::min(a.size(), b.size())),
+                      b.begin())
+            .first -
+        a.begin());
+    size_t i = common;
+    while (i > 0 && digit(a[i - 1])) --i;
+    size_t j = i;
     while (i < a.size() && j < b.size()) {
         if (digit(a[i]) && digit(b[j])) {
             // A run of digits against a run of digits: by value, leading zeros aside.

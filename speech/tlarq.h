@@ -22,8 +22,15 @@ struct TMySearchRec {
 using FileList = std::vector<std::unique_ptr<TMySearchRec>>;
 
 // The files whose names begin with pattern (a "." in it splits name and extension prefixes),
-// filtered by the attribute mask; "." and ".." never. In the order the search finds them.
+// filtered by the attribute mask; "." and ".." never. In the order the search finds them. Only
+// the kinds of the entries are read (see SearchDetail): sizes and times are 0.
 FileList listFiles(const std::string& pattern, uint16_t attributes);
+// The files as listFiles(pattern, faArchive) and the folders as listFiles(the pattern up to its
+// ".", faDirectory) gives them, from one reading of the folder.
+struct FilesAndFolders {
+    FileList files, folders;
+};
+FilesAndFolders listFilesAndFolders(const std::string& pattern);
 // A name for sorting: a-z upper-cased, accented letters to their base letter.
 std::string foldName(const std::string& name);
 // Natural order of two names (-1, 0, 1): byte by byte, but a run of digits against a run of

@@ -70,6 +70,7 @@ int find(const std::string& w) {
 bool loadExceptions(const std::string& fileName) {
     State& st = state();
     st.exceptionCount = 0;
+    st.exceptions.resize(1);
     std::string bytes;
     if (!platform::files::readRegularFile(fileName, kMostExceptionBytes, bytes)) return false;
     std::istringstream in(std::move(bytes));
@@ -78,7 +79,8 @@ bool loadExceptions(const std::string& fileName) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.size() > lineLimit) line.resize(lineLimit);
         if (line.empty()) continue;
-        parseEntry(line, st.exceptions[++st.exceptionCount]);
+        parseEntry(line, st.exceptions.emplace_back());
+        ++st.exceptionCount;
     }
     if (st.exceptionCount > 1) quickSort(st.exceptions, 1, st.exceptionCount);
     return true;

@@ -50,7 +50,8 @@ struct State {
     int vowelCount = 0;       // of the word as read, before any exception
     bool accentFlag = false;  // an accent mark other than the diaeresis was read
 
-    std::vector<palavra_alias> exceptions = std::vector<palavra_alias>(maxExceptions + 1);
+    // Entries 1..exceptionCount, as many as were read; entry 0 is unused.
+    std::vector<palavra_alias> exceptions = std::vector<palavra_alias>(1);
     int exceptionCount = 0;
 };
 

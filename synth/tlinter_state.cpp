@@ -69,6 +69,7 @@ void resetTranslator() {
     theState.classes = defaultClasses();
     theState.buckets.fill(nullptr);
     theState.lastRule = nullptr;
+    theState.exceptions.resize(1);
     theState.exceptionCount = 0;
 }
 

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/dynlib/dynlib_internal.h"
 #include "platform/dynlib/dynlib_testing.h"
 
 namespace platform {
@@ -101,6 +102,8 @@ bool Library::loaded() {
             handle_ = dlopen(name, RTLD_NOW | RTLD_LOCAL);
             if (handle_ != nullptr) break;
         }
+        // Everything it brought is bound now: their relocation tables are read for good.
+        if (handle_ != nullptr) detail::releaseRelocationTables();
     }
     return handle_ != nullptr;
 }

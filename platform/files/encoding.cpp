@@ -1,4 +1,5 @@
 // Windows-1252 <-> UTF-8 for names and text, and the code page's case rules.
+#include <algorithm>
 #include <cstdint>
 
 #include "platform/files/files.h"
@@ -103,6 +104,11 @@ std::string textFromUtf8(const std::string& utf8) {
 namespace detail {
 
 bool exactFromUtf8(const std::string& utf8, std::string& text) {
+    // Most names are plain ASCII, the same in both: a folder of thousands is read at a time.
+    if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return (c & 0x80) == 0; })) {
+        text = utf8;
+        return true;
+    }
     bool exact = true;
     text.clear();
     walkUtf8(

@@ -59,7 +59,16 @@ struct SearchRec {
 // Folders, hidden and system entries are left out unless their bits are in attr; "." and ".."
 // are reported like folders (never at the root). Returns searchOk and fills rec with the first
 // entry, or an error code.
-int findFirst(const std::string& pattern, uint32_t attr, SearchRec& rec);
+//
+// With SearchDetail::kinds, plain files and folders are known from the folder's listing alone,
+// without asking the file system about each one (a folder of thousands of names lists several
+// times faster): their faReadOnly bit is not reported and their size and time are 0. Links and
+// entries of unknown kind are looked up as with SearchDetail::full.
+enum class SearchDetail { full, kinds };
+int findFirst(const std::string& pattern, uint32_t attr, SearchRec& rec,
+              SearchDetail detail = SearchDetail::full);
+// Whether a name matches a search's name pattern, as findFirst matches it.
+bool matchesPattern(const std::string& namePattern, const std::string& name);
 // The next entry, or searchNoMoreFiles.
 int findNext(SearchRec& rec);
 void findClose(SearchRec& rec);

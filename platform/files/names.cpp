@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <map>
 #include <unordered_map>
@@ -69,9 +70,25 @@ std::string newStandIn(const std::string& key, const std::string& diskName) {
     return candidate;
 }
 
+// Whether a name could be written with another case: some character of it has a form in the
+// other case. "*" cannot, and a folder of thousands need not be read to find out.
+bool hasOtherCase(const std::string& name) {
+    static const std::array<bool, 256> cased = [] {
+        std::array<int, 256> sharing{};
+        for (int c = 0; c < 256; ++c) ++sharing[detail::upperCase(static_cast<unsigned char>(c))];
+        std::array<bool, 256> out{};
+        for (int c = 0; c < 256; ++c)
+            out[c] = sharing[detail::upperCase(static_cast<unsigned char>(c))] > 1;
+        return out;
+    }();
+    return std::any_of(name.begin(), name.end(),
+                       [](char c) { return cased[static_cast<unsigned char>(c)]; });
+}
+
 // An entry that the typed name stands for when no entry has exactly that name: the one that
 // matches it without regard to case, or whose 8.3 name it is.
 std::string lookAlike(const std::string& key, const std::string& name) {
+    if (!hasOtherCase(name) && name.find('~') == std::string::npos) return {};
     std::vector<std::string> disk = folderEntries(key);
     std::vector<std::string> program;
     for (const std::string& d : disk) program.push_back(detail::programName(key, d));

@@ -128,4 +128,12 @@ std::vector<std::string> shortNames(const std::vector<std::string>& names) {
     return result;
 }
 
-}  // namespace platform::files::detail
+}  // namespace detail
+
+namespace platform::files {
+
+bool matchesPattern(const std::string& namePattern, const std::string& name) {
+    return detail::wildcardMatch(namePattern, name);
+}
+
+}  // namespace platform::files

@@ -61,6 +61,16 @@ struct DiskEntry {
     SearchState::Entry entry;
 };
 
+// A plain file or folder as the folder's listing gives it: kind and name, nothing more.
+bool readKind(const dirent& e, DiskEntry& out) {
+    if (e.d_type != DT_REG && e.d_type != DT_DIR) return false;
+    out.disk = e.d_name;
+    struct stat st {};
+    st.st_mode = (e.d_type == DT_DIR ? S_IFDIR : S_IFREG) | S_IWUSR;
+    out.entry.data.fileAttributes = attributesOf(out.disk, st, true);
+    return true;
+}
+
 // Looked up relative to the open folder: the system walks no path for each entry.
 bool readEntry(int folderFd, const std::string& disk, DiskEntry& out) {
     struct stat st;
@@ -74,14 +84,15 @@ bool readEntry(int folderFd, const std::string& disk, DiskEntry& out) {
 }
 
 // Every entry of the folder, named for the program.
-bool readFolder(const std::string& folder, std::vector<DiskEntry>& entries) {
+bool readFolder(const std::string& folder, SearchDetail detail, std::vector<DiskEntry>& entries) {
     DIR* d = opendir(folder.c_str());
     if (!d) return false;
     while (dirent* e = readdir(d)) {
         std::string n = e->d_name;
         if ((n == "." || n == "..") && folder == "/") continue;
         DiskEntry entry;
-        if (readEntry(dirfd(d), n, entry)) entries.push_back(std::move(entry));
+        if ((detail == SearchDetail::kinds && readKind(*e, entry)) || readEntry(dirfd(d), n, entry))
+            entries.push_back(std::move(entry));
     }
     closedir(d);
     std::sort(entries.begin(), entries.end(),
@@ -120,7 +131,7 @@ std::string alternateFileName(const FindData& data) {
                                      : detail::shortNames({data.fileName}).front();
 }
 
-int findFirst(const std::string& pattern, uint32_t attr, SearchRec& rec) {
+int findFirst(const std::string& pattern, uint32_t attr, SearchRec& rec, SearchDetail detail) {
     rec = SearchRec{};
     size_t slash = pattern.rfind('/');
     std::string folderPart = slash == std::string::npos ? "" : pattern.substr(0, slash + 1);
@@ -129,7 +140,7 @@ int findFirst(const std::string& pattern, uint32_t attr, SearchRec& rec) {
     std::filesystem::path where = diskPath(folderPart.empty() ? "." : folderPart);
     std::string folder = detail::folderKey(std::filesystem::absolute(where, ec).string());
     std::vector<DiskEntry> all;
-    if (!readFolder(folder, all)) return searchPathNotFound;
+    if (!readFolder(folder, detail, all)) return searchPathNotFound;
 
     rec.excludeAttr = ~attr & (faHidden | faSysFile | faVolumeID | faDirectory);
     auto found = std::make_shared<SearchState>();

@@ -37,14 +37,12 @@ void ensureBack(Window win, int w, int h) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, nw, nh, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!s) return;
     SDL_FillRect(s, nullptr, 0xFF000000u);
+    SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);  // copied as it is, never blended
     if (win->back) {
-        SDL_SetSurfaceBlendMode(win->back, SDL_BLENDMODE_NONE);
         SDL_BlitSurface(win->back, nullptr, s, nullptr);
         SDL_FreeSurface(win->back);
     }
     win->back = s;
-    if (win->texture) SDL_DestroyTexture(win->texture);
-    win->texture = nullptr;
     win->dirty = true;
 }
 
@@ -56,39 +54,38 @@ void invertCaretInto(Window win, Uint32* pixels, int pitchPixels, int w, int h, 
             pixels[(y - oy) * pitchPixels + (x - ox)] ^= 0x00FFFFFFu;
 }
 
+// The drawing surface goes straight into the window's own pixels (shared with the X server):
+// no renderer, so no third copy of the window.
 void presentWindow(Window win) {
-    if (!win->dirty || !win->shown || !win->renderer || !win->back) return;
+    if (!win->dirty || !win->shown || !win->back) return;
+    SDL_Surface* screen = SDL_GetWindowSurface(win->sdl);
+    if (!screen) return;
     win->dirty = false;
-    if (!win->texture) {
-        win->texture = SDL_CreateTexture(win->renderer, SDL_PIXELFORMAT_ARGB8888,
-                                         SDL_TEXTUREACCESS_STREAMING, win->back->w, win->back->h);
-        if (!win->texture) return;
-    }
-    SDL_UpdateTexture(win->texture, nullptr, win->back->pixels, win->back->pitch);
+    SDL_Rect shown{0, 0, std::min(screen->w, win->back->w), std::min(screen->h, win->back->h)};
+    if (shown.w < screen->w || shown.h < screen->h)
+        SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
+    SDL_Rect to = shown;
+    SDL_BlitSurface(win->back, &shown, screen, &to);
     const CaretState& c = g.caret;
-    if (c.window == win && c.visible && c.width > 0 && c.height > 0) {
-        SDL_Rect r{c.x, c.y, c.width, c.height};
-        SDL_Rect all{0, 0, win->back->w, win->back->h};
-        SDL_Rect clip;
-        if (SDL_IntersectRect(&r, &all, &clip)) {
-            std::vector<Uint32> px(static_cast<size_t>(clip.w) * clip.h);
-            for (int y = 0; y < clip.h; ++y)
-                std::memcpy(&px[static_cast<size_t>(y) * clip.w],
-                            static_cast<Uint8*>(win->back->pixels) +
-                                (clip.y + y) * win->back->pitch + clip.x * 4,
-                            static_cast<size_t>(clip.w) * 4);
-            invertCaretInto(win, px.data(), clip.w, clip.x + clip.w, clip.y + clip.h, clip.x,
-                            clip.y);
-            SDL_UpdateTexture(win->texture, &clip, px.data(), clip.w * 4);
+    SDL_Rect r{c.x, c.y, c.width, c.height};
+    SDL_Rect clip;
+    if (c.window == win && c.visible && c.width > 0 && c.height > 0 &&
+        SDL_IntersectRect(&r, &shown, &clip)) {
+        std::vector<Uint32> px(static_cast<size_t>(clip.w) * clip.h);
+        for (int y = 0; y < clip.h; ++y)
+            std::memcpy(&px[static_cast<size_t>(y) * clip.w],
+                        static_cast<Uint8*>(win->back->pixels) + (clip.y + y) * win->back->pitch +
+                            clip.x * 4,
+                        static_cast<size_t>(clip.w) * 4);
+        invertCaretInto(win, px.data(), clip.w, clip.x + clip.w, clip.y + clip.h, clip.x, clip.y);
+        if (SDL_Surface* caret = SDL_CreateRGBSurfaceWithFormatFrom(
+                px.data(), clip.w, clip.h, 32, clip.w * 4, SDL_PIXELFORMAT_ARGB8888)) {
+            SDL_SetSurfaceBlendMode(caret, SDL_BLENDMODE_NONE);
+            SDL_BlitSurface(caret, nullptr, screen, &clip);
+            SDL_FreeSurface(caret);
         }
     }
-    int w, h;
-    SDL_GetWindowSize(win->sdl, &w, &h);
-    SDL_SetRenderDrawColor(win->renderer, 0, 0, 0, 255);
-    SDL_RenderClear(win->renderer);
-    SDL_Rect src{0, 0, std::min(w, win->back->w), std::min(h, win->back->h)};
-    SDL_RenderCopy(win->renderer, win->texture, &src, &src);
-    SDL_RenderPresent(win->renderer);
+    SDL_UpdateWindowSurface(win->sdl);
 }
 
 void presentAll() {

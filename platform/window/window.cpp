@@ -1,5 +1,5 @@
 // Windows over SDL2: classes, creation, geometry. Each window draws into an off-screen surface
-// of its own (the pixels GDI would keep on screen); the pumps show it through a renderer before
+// of its own (the pixels GDI would keep on screen); the pumps copy it into the window before
 // they sleep (drawing.cpp, events.cpp).
 #include "platform/window/window.h"
 
@@ -105,7 +105,7 @@ Window createWindow(std::string_view className, std::string_view caption, int wi
     width = std::max(1, width);
     height = std::max(1, height);
     std::string title = cp1252ToUtf8(caption);
-    // Hidden first: the renderer may re-create the X window, which would lose the size hints.
+    // Hidden first: shown once its size hints are set.
     SDL_Window* sdl =
         SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width,
                          height, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
@@ -116,7 +116,6 @@ Window createWindow(std::string_view className, std::string_view caption, int wi
     win->sdl = sdl;
     win->id = SDL_GetWindowID(sdl);
     win->caption = std::string(caption);
-    win->renderer = SDL_CreateRenderer(sdl, -1, SDL_RENDERER_SOFTWARE);
     g.windows.push_back(win);
     ensureBack(win, width, height);
 
@@ -160,8 +159,6 @@ void destroyWindow(Window window) {
     if (g.caret.window == window) g.caret = CaretState{};
     std::erase(g.windows, window);
     std::erase_if(g.queue, [window](const Queued& q) { return q.m.window == window; });
-    if (window->texture) SDL_DestroyTexture(window->texture);
-    if (window->renderer) SDL_DestroyRenderer(window->renderer);
     if (window->sdl) SDL_DestroyWindow(window->sdl);
     if (window->back) SDL_FreeSurface(window->back);
     delete window;

@@ -18,8 +18,6 @@ struct WindowState {
     std::string className;
     WindowProc proc = defaultWindowProc;
     SDL_Window* sdl = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr;
     SDL_Surface* back = nullptr;  // ARGB8888, at least as large as the client area
     Uint32 id = 0;
     std::string caption;  // Windows-1252

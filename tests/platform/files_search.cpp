@@ -18,11 +18,11 @@ struct Found {
     int32_t time;
 };
 
-std::map<std::string, Found> search(const std::string& pattern, uint32_t attr,
-                                    int* first = nullptr) {
+std::map<std::string, Found> search(const std::string& pattern, uint32_t attr, int* first = nullptr,
+                                    fs::SearchDetail detail = fs::SearchDetail::full) {
     std::map<std::string, Found> found;
     fs::SearchRec rec;
-    int r = fs::findFirst(pattern, attr, rec);
+    int r = fs::findFirst(pattern, attr, rec, detail);
     if (first) *first = r;
     for (; r == fs::searchOk; r = fs::findNext(rec)) {
         EXPECT_EQ(rec.name, rec.findData.fileName);
@@ -90,6 +90,18 @@ TEST_F(FilesFolder, AttributeMaskLeavesOutFoldersHiddenAndSpecialEntries) {
     EXPECT_EQ(all[".hidden"].attr, fs::faArchive | fs::faHidden);
     EXPECT_EQ(all["pipe"].attr, fs::faSysFile);
     EXPECT_EQ(all["broken"].attr, fs::faSysFile);
+
+    // Kinds only: the same entries and kinds (links looked up), without read-only bits and sizes.
+    symlink("Pasta", (root + "/link").c_str());
+    all = search(root + "/*", fs::faDirectory | fs::faHidden | fs::faSysFile);
+    auto kinds = search(root + "/*", fs::faDirectory | fs::faHidden | fs::faSysFile, nullptr,
+                        fs::SearchDetail::kinds);
+    ASSERT_EQ(names(kinds), names(all));
+    for (auto& [name, f] : kinds) {
+        EXPECT_EQ(f.attr, all[name].attr & ~fs::faReadOnly) << name;
+        EXPECT_EQ(f.size, 0) << name;
+    }
+    EXPECT_EQ(kinds["link"].attr, fs::faDirectory);
 }
 
 TEST_F(FilesFolder, TimeIsPackedDosDateAndTime) {

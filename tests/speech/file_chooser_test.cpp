@@ -88,6 +88,21 @@ TEST_F(FileChooserTest, ListsByPrefixAndSortsByFoldedName) {
     EXPECT_TRUE(tlarq::listFiles("x", 32).empty());
 }
 
+// One reading of the folder gives what the two searches give: the files by the whole pattern,
+// the folders by the pattern up to its dot.
+TEST_F(FileChooserTest, FilesAndFoldersFromOneReadingAsFromTwoSearches) {
+    std::filesystem::create_directories(music_ / "sub.mid");
+    std::filesystem::create_directories(music_ / "zeta");
+    std::filesystem::create_directories(music_ / ".escondida");
+    for (const std::string pattern : {"", "*.mid", "z", "zeta.", "zeta.m", "s*.t", "*.txt", "q"}) {
+        tlarq::FilesAndFolders both = tlarq::listFilesAndFolders(pattern);
+        EXPECT_EQ(names(both.files), names(tlarq::listFiles(pattern, 32))) << pattern;
+        EXPECT_EQ(names(both.folders),
+                  names(tlarq::listFiles(pattern.substr(0, pattern.find('.')), 0x10)))
+            << pattern;
+    }
+}
+
 TEST_F(FileChooserTest, FoldingTable) {
     EXPECT_EQ(tlarq::foldName("a\xE7\xE3o"), "ACAO");
     EXPECT_EQ(tlarq::foldName("\x80\x81\x82\x83\x8B\x93\x98\xA4\xD7\xC6"), "CUEAIOYNX\x91");
@@ -107,6 +122,12 @@ TEST_F(FileChooserTest, NamesSortNaturallyAndAlikeNamesStayInOneOrder) {
         {"a", "a1", -1},
         {"2", "b", -1},
         {"", "", 0},
+        // Names that share their start part inside a run of digits.
+        {"musica 000123.mp3", "musica 000124.mp3", -1},
+        {"disco 12 faixa 3", "disco 12 faixa 10", -1},
+        {"a12", "a123", -1},
+        {"x 0010", "x 010", 0},
+        {"x 0010a", "x 010b", -1},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(tlarq::compareNames(c.a, c.b), c.order) << c.a << " / " << c.b;
