@@ -58,6 +58,7 @@ struct WindowGlobals {
     CaretState caret;
     std::optional<Rect> workAreaOverride;
     std::vector<Uint32> videoWindows;  // SDL ids of the windows videos are drawn into
+    Uint64 presentsHeldUntil = 0;      // SDL ticks; see holdPresentsForAnswer in events.cpp
 };
 // Never destroyed: the end-of-program step still looks at the windows.
 extern WindowGlobals& g;
