@@ -226,7 +226,8 @@ class Bench:
         self.build = os.path.abspath(build)
         self.exe = os.path.join(self.build, "sonateca")
         shim = os.path.join(self.build, "bench", "libfeel_sound_clock.so")
-        for f in (self.exe, shim, os.path.join(self.build, "share/teluva/TELUVA.INI")):
+        for f in (self.exe, shim, os.path.join(self.build, "share/teluva/TELUVA.INI"),
+                  os.path.join(self.build, "share/teluva/som/sounds.stamp")):
             if not os.path.exists(f):
                 sys.exit("not built: " + f)
         self.work = tempfile.mkdtemp(prefix="sonateca-feel-")

@@ -20,6 +20,10 @@ namespace {
 constexpr double kLoadTimeoutSeconds = 15.0;
 // How often a load looks whether its file is still the one wanted.
 constexpr double kLookSeconds = 0.02;
+// A name is loaded once it has stood this long (or an open waits for it): going down a list or
+// typing on changes it faster, and each player started and ended for nothing takes processor
+// time from the program's speech.
+constexpr auto kSettle = std::chrono::milliseconds(120);
 
 // Which file a path stood for when it was loaded: a file replaced or written since is loaded
 // again by the open.
@@ -85,7 +89,10 @@ class Loader {
         {
             std::unique_lock<std::mutex> lock(lock_);
             if (!(request == wanted_)) return {};
+            hurry_ = true;
+            wake_.notify_all();
             wake_.wait(lock, [this] { return done_ == latest_; });
+            hurry_ = false;
             // Named again after this open, the file is loaded again.
             wanted_ = Request{};
             if (loaded_.handle == nullptr || !(loaded_.request == request)) return {};
@@ -113,8 +120,10 @@ class Loader {
         std::unique_lock<std::mutex> lock(lock_);
         for (;;) {
             wake_.wait(lock, [this] { return stopping_ || done_ != latest_; });
-            if (stopping_) return;
             const uint64_t number = latest_;
+            wake_.wait_for(lock, kSettle, [&] { return stopping_ || hurry_ || latest_ != number; });
+            if (stopping_) return;
+            if (latest_ != number) continue;  // named again meanwhile: that one settles
             const Request request = wanted_;
             mpv_handle* old = nullptr;
             if (loaded_.handle != nullptr && !(loaded_.request == request))
@@ -180,7 +189,8 @@ class Loader {
     std::atomic<uint64_t> latest_ = 0;  // number of the last request
     uint64_t done_ = 0;                 // number of the last request the loader has dealt with
     bool stopping_ = false;
-    Loaded loaded_;  // the loader's while it runs, taken under the lock
+    bool hurry_ = false;  // an open waits for the name wanted now
+    Loaded loaded_;       // the loader's while it runs, taken under the lock
     int taken_ = 0;
 };
 // Made at the first use, so that it ends before the spare player it may be taking.
