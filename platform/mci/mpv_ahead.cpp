@@ -134,8 +134,9 @@ class Loader {
             Loaded fresh;
             if (!fits) fresh = load(request, number);
             // A player ended or used up here is started again, so an open that follows finds
-            // one ready.
-            if (!fits && fresh.handle == nullptr) prepareSparePlayer(request.options);
+            // one ready (none for a plain drop, which asks for no options).
+            if (!fits && fresh.handle == nullptr && !request.options.empty())
+                prepareSparePlayer(request.options);
             lock.lock();
             if (!fits) loaded_ = std::move(fresh);
             done_ = number;
