@@ -175,7 +175,7 @@ void holdPresentsForAnswer(const Queued& q) {
 }
 
 void presentUnlessHeld() {
-    if (SDL_GetTicks64() >= g.presentsHeldUntil) presentAll();
+    if (!presentsHeld()) presentAll();
 }
 
 Window paintWaiting(Window filter) {
@@ -186,6 +186,10 @@ Window paintWaiting(Window filter) {
 }  // namespace
 
 namespace window_detail {
+bool presentsHeld() {
+    return SDL_GetTicks64() < g.presentsHeldUntil;
+}
+
 void drainSdl() {
     if (!g.videoStarted) return;
     SDL_Event e;

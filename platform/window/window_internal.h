@@ -78,6 +78,8 @@ void ensureBack(Window win, int w, int h);
 void invertCaretInto(Window win, Uint32* pixels, int pitchPixels, int w, int h, int ox, int oy);
 void presentWindow(Window window);
 void presentAll();
+// Just after a key, until the program waits: the screen is shown later (events.cpp).
+bool presentsHeld();
 
 // Keys (keys.cpp).
 int vkFromEvent(const SDL_KeyboardEvent& k);

@@ -273,6 +273,8 @@ TEST_F(WindowTest, AKeysAnswerComesBeforeTheScreenIsShown) {
     fillRect(window_, {0, 0, 200, 100}, {0, 0, 255});
     Message m;
     EXPECT_FALSE(peekMessage(m));
+    beginPaint(window_);  // a paint's end shows nothing yet either
+    endPaint(window_);
     EXPECT_EQ(shownPixel(window_), 0xFF0000u);  // drawn, not shown yet
     DueSoon s(5);
     addPumpSource(&s);
