@@ -283,12 +283,14 @@ void openMediaFile() {
         tlwin::playMessage("KTDIGNOM");
         reserveLines(7);
         std::string name;
-        tlarq::readFileName(7, "*.*", name);
+        // The file named so far is loaded meanwhile, so that the open answers at once.
+        tlarq::readFileName(7, "*.*", name, platform::loadMediaFileAhead);
         TlCrt::writeLn(name);
         // A folder (Esc in its list) is nothing to play: the user gave up.
         if (name.ends_with('/')) name.clear();
         currentFile = quoteIfSpaced(name);
         if (currentFile.empty()) {
+            platform::loadMediaFileAhead({});
             tlwin::playMessage("KTDESIST");
             deviceOpen = false;
             return;

@@ -81,18 +81,24 @@ std::string startFolder(const std::string& folderPart) {
 }  // namespace
 
 void chooseFile(int32_t left, int32_t top, int32_t right, int32_t bottom,
-                const std::string& pattern, uint16_t attributes, std::string& result) {
+                const std::string& pattern, uint16_t attributes, std::string& result,
+                const NameWatch& watch) {
     result.clear();
+    detail::state.watch = &watch;
     const std::string saved = files::currentFolder();
     const size_t split = pattern.rfind('/');
     const std::string folderPart =
         startFolder(split == std::string::npos ? "" : pattern.substr(0, split + 1));
     const std::string namePart = pattern.substr(split == std::string::npos ? 0 : split + 1);
-    if (!folderPart.empty() && !files::setCurrentFolder(folderPart)) return;
+    if (!folderPart.empty() && !files::setCurrentFolder(folderPart)) {
+        detail::state.watch = nullptr;
+        return;
+    }
     const bool all = namePart.empty() || namePart == "*" || namePart == "*.*";
     FileList list = listEntries(namePart, attributes, all);
     if (list.empty()) {
         files::setCurrentFolder(saved);
+        detail::state.watch = nullptr;
         return;
     }
     // The bottom-right cell of an 80 x 25 screen is never written; and the window stays on the
@@ -129,13 +135,17 @@ void chooseFile(int32_t left, int32_t top, int32_t right, int32_t bottom,
     list.clear();
     detail::restoreArea();
     files::setCurrentFolder(saved);
+    detail::state.watch = nullptr;
 }
 
-void readFileName(int32_t rows, const std::string& defaultPattern, std::string& name) {
+void readFileName(int32_t rows, const std::string& defaultPattern, std::string& name,
+                  const NameWatch& watch) {
+    tlwin::TextWatch typing;
+    if (watch) typing = [&watch](const std::string& text) { watch(trimmed(text)); };
     for (;;) {
         std::string typed;
         name.clear();
-        const uint8_t key = tlwin::lineEditAt(typed, TlCrt::whereX(), TlCrt::whereY(), 255);
+        const uint8_t key = tlwin::lineEditAt(typed, TlCrt::whereX(), TlCrt::whereY(), 255, typing);
         if (key == 27 || (key == 13 && typed.empty())) return;
         typed = trimmed(typed);
         if (!typed.empty() && files::folderExists(typed) && !typed.ends_with('/')) typed += '/';
@@ -147,7 +157,7 @@ void readFileName(int32_t rows, const std::string& defaultPattern, std::string& 
         if (key != 13 || folder || typed.find('*') != std::string::npos) {
             std::string chosen;
             chooseFile(TlCrt::whereX(), TlCrt::whereY(), 80, TlCrt::whereY() + rows - 1, typed, 32,
-                       chosen);
+                       chosen, watch);
             typed = chosen;
         }
         if (typed != kTab) {

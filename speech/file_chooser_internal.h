@@ -25,6 +25,7 @@ struct SavedArea {
 struct ChooserState {
     ListWindow window;
     SavedArea saved;
+    const NameWatch* watch = nullptr;  // chooseFile's, while it runs
 };
 extern ChooserState state;
 

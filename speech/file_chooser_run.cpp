@@ -119,8 +119,18 @@ bool handle(Run& run, uint8_t key, uint8_t code, bool shift) {
     return false;
 }
 
+// The caller's watch hears of each file reached, by the name an open would be given.
+void tellWatch(const TMySearchRec& e) {
+    if (state.watch == nullptr || !*state.watch) return;
+    if (e.searchRec.attr & platform::files::faDirectory) return;
+    std::string folder = platform::files::currentFolder();
+    if (!folder.ends_with('/')) folder += '/';
+    (*state.watch)(folder + e.searchRec.findData.fileName);
+}
+
 void announce(Run& run, uint8_t key, uint8_t code) {
     const TMySearchRec& e = *run.entry(run.index);
+    tellWatch(e);
     if (key == 0 && code == 77) {
         tlwin::spellText(e.searchRec.findData.fileName);
     } else if (key == 0 && code == 75) {

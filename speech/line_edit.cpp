@@ -82,6 +82,12 @@ void draw(Edit& e) {
     TlCrt::gotoXY(e.column + e.cursor - e.scroll, e.row);
 }
 
+void tellChange(Edit& e) {
+    if (e.watch == nullptr || !*e.watch || e.text == e.told) return;
+    e.told = e.text;
+    (*e.watch)(e.text.substr(0, static_cast<size_t>(e.textEnd() - 1)));
+}
+
 void deleteAtCursor(Edit& e, bool sayDel) {
     if (e.cursor > e.maxLength) return;
     const uint8_t removed = e.at(e.cursor);
@@ -94,7 +100,8 @@ void deleteAtCursor(Edit& e, bool sayDel) {
 
 }  // namespace lineinput
 
-uint8_t lineEdit(std::string& text, int32_t column, int32_t row, int32_t maxLength, int32_t width) {
+uint8_t lineEdit(std::string& text, int32_t column, int32_t row, int32_t maxLength, int32_t width,
+                 const TextWatch& watch) {
     using namespace lineinput;
     Edit e;
     e.maxLength = std::clamp(maxLength, 0, kMaxLength);
@@ -104,9 +111,12 @@ uint8_t lineEdit(std::string& text, int32_t column, int32_t row, int32_t maxLeng
     e.text = text.substr(0, static_cast<size_t>(e.maxLength));
     e.text.resize(static_cast<size_t>(e.maxLength), ' ');
     e.entry = e.text;
+    e.watch = &watch;
+    e.told = e.text;
     while (!e.ended) {
         draw(e);
         handleKey(e);
+        tellChange(e);
         e.firstKey = false;
     }
     // The field is left shown from its start.
@@ -117,10 +127,11 @@ uint8_t lineEdit(std::string& text, int32_t column, int32_t row, int32_t maxLeng
     return e.lastCode;
 }
 
-uint8_t lineEditAt(std::string& text, int32_t column, int32_t row, int32_t maxLength) {
+uint8_t lineEditAt(std::string& text, int32_t column, int32_t row, int32_t maxLength,
+                   const TextWatch& watch) {
     TlCrt::openConsole();  // the text window is known once the window exists
     const int32_t width = TlCrt::textWindow.right - TlCrt::textWindow.left - column;
-    return lineEdit(text, column, row, maxLength, width);
+    return lineEdit(text, column, row, maxLength, width, watch);
 }
 
 void readLineSpoken(std::string& text) {

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "speech/tlwin.h"
+
 namespace tlwin::lineinput {
 
 // One edit; lives for one call. Positions are 1-based.
@@ -14,6 +16,8 @@ struct Edit {
     int32_t cursor = 1;  // 1 .. maxLength + 1
     int32_t scroll = 1;  // first position shown
     int32_t selectionStart = 0, selectionEnd = 0;  // 0: not set
+    const TextWatch* watch = nullptr;
+    std::string told;  // the padded text the watch was last told of
     bool firstKey = true;
     bool ended = false;
     uint8_t lastCode = 0;
@@ -35,6 +39,8 @@ struct Edit {
 
 // line_edit.cpp
 void draw(Edit& e);
+// Tells the watch of a changed text.
+void tellChange(Edit& e);
 void deleteAtCursor(Edit& e, bool sayDel);
 // line_edit_keys.cpp
 void ordinaryKey(Edit& e, uint8_t key);

@@ -64,6 +64,7 @@ void insert(Edit& e, uint8_t c) {
     e.text.insert(static_cast<size_t>(e.cursor - 1), 1, static_cast<char>(c));
     e.text.pop_back();
     TlCrt::writeChars(std::string(1, static_cast<char>(c)));
+    tellChange(e);
     if (typingEcho) speakChar(c);
     ++e.cursor;
 }

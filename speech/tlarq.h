@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,10 +43,17 @@ void sortFiles(FileList& list);
 // Lists the matching files in the window (1-based, inclusive) and lets the user choose one.
 // result: the chosen name (with its folder when that is not the current one), "@TAB@" after Tab,
 // or empty. The current folder is the same afterwards.
+// watch, when given, is told each file that becomes the current entry (with its folder), before
+// its name is heard; it must return at once.
+using NameWatch = std::function<void(const std::string&)>;
 void chooseFile(int32_t left, int32_t top, int32_t right, int32_t bottom,
-                const std::string& pattern, uint16_t attributes, std::string& result);
+                const std::string& pattern, uint16_t attributes, std::string& result,
+                const NameWatch& watch = {});
 // The whole dialogue: a name typed at the cursor, or chosen from a list of up to `rows` rows.
 // name: a file name, a folder name (ending in "/"), or empty when the user gave up.
-void readFileName(int32_t rows, const std::string& defaultPattern, std::string& name);
+// watch, when given, is told the name as it stands while it is typed (each change) and while
+// the list is gone through (each file reached), so that a caller can get a file ready.
+void readFileName(int32_t rows, const std::string& defaultPattern, std::string& name,
+                  const NameWatch& watch = {});
 
 }  // namespace tlarq

@@ -115,9 +115,14 @@ extern bool typingEcho;
 // Edits text in a one-line field at (column, row) that shows width characters and holds at most
 // maxLength (2,048 at most). Returns the code of the key that ended the edit; the text comes back
 // without trailing blanks.
-uint8_t lineEdit(std::string& text, int32_t column, int32_t row, int32_t maxLength, int32_t width);
+// watch, when given, is told the text (without trailing blanks) each time a key changes it,
+// before the key's echo is heard; it must return at once.
+using TextWatch = std::function<void(const std::string&)>;
+uint8_t lineEdit(std::string& text, int32_t column, int32_t row, int32_t maxLength, int32_t width,
+                 const TextWatch& watch = {});
 // lineEdit as wide as the console's text window allows, never reaching its last column.
-uint8_t lineEditAt(std::string& text, int32_t column, int32_t row, int32_t maxLength);
+uint8_t lineEditAt(std::string& text, int32_t column, int32_t row, int32_t maxLength,
+                   const TextWatch& watch = {});
 // An empty field at the cursor, up to 255 characters; Esc erases what was typed and gives an
 // empty text. A line end follows in every case.
 void readLineSpoken(std::string& text);

@@ -6,8 +6,15 @@ TELUVA.INI and voice data in a Windows folder of its own. Keys go through the X 
 as xdotool sends them) and are timed the moment before they are sent. Sound goes through SDL's
 disk audio driver at its own pace (one chunk per chunk length, as a device plays it, from the
 first open) and media through mpv's pcm output, paced by the preloaded sound_clock shim; the
-shim notes when each loud sample is heard (see sound_clock.cpp). Memory is the process's RSS
-and PSS from /proc/<pid>/smaps_rollup.
+shim notes when each loud sample is heard (see sound_clock.cpp). Both write to files in memory
+(/dev/shm), as a device never waits for a disk. Memory is the process's RSS and PSS from
+/proc/<pid>/smaps_rollup.
+
+Typing: a file name is typed one key at a time, each key once the echo of the one before has been
+heard to its end and 0.1 s more, as a blind user checks each letter by ear; Enter 0.25 s after the
+last letter's echo has ended. Each timed key press also notes how long the program's threads
+were ready to run without a CPU (the machine's other work, or the host of a virtual machine
+holding its processors); the presses held 20 ms or more that way are shown apart as well.
 
 Usage: bench/feel/run.py [build folder]      (prints one table; about four minutes)
 FEEL_RUNS=n runs the program n times for the start-up, echo, silence, menu A and memory rows
@@ -25,6 +32,9 @@ import tempfile
 import time
 
 MS = 1_000_000  # nanoseconds
+# A key press in which the program's threads waited this long for a CPU is shown apart: the
+# machine's other work (or the host of a virtual machine) held the program, not its own code.
+CPU_WAIT_MS = 20
 
 
 def now():
@@ -66,7 +76,7 @@ class Program:
 
     def __init__(self, bench, cwd=None, args=()):
         self.bench = bench
-        self.log = os.path.join(bench.work, "clock-%d.log" % len(bench.runs))
+        self.log = os.path.join(bench.sound, "clock-%d.log" % len(bench.runs))
         bench.runs.append(self)
         env = dict(bench.env, FEEL_LOG=self.log)
         self.started = now()
@@ -75,6 +85,7 @@ class Program:
         self.read = 0
         self.loud = []    # (kind, write time, first heard, end heard)
         self.queues = []  # times sound was queued on the device
+        self.speech_end = 0  # end of the last loud sample of the program's own sound
         self.chunk_ms = 0.0
         self.pending = ""
 
@@ -93,6 +104,8 @@ class Program:
             p = line.split()
             if p[0] == "loud":
                 self.loud.append((p[1], int(p[2]), int(p[3]), int(p[4])))
+                if p[1] == "S":
+                    self.speech_end = max(self.speech_end, int(p[4]))
             elif p[0] == "queue":
                 self.queues.append(int(p[1]))
             elif p[0] == "open" and int(p[2]) > 0:
@@ -108,7 +121,8 @@ class Program:
                        env=self.bench.env)
 
     def wait_for(self, test, timeout_s):
-        """Polls the log until test() gives a value; None after the timeout."""
+        """Polls the log until test() gives a value; None after the timeout. The runner shares
+        the machine with the program: each look costs only what arrived since the last."""
         end = time.monotonic() + timeout_s
         while time.monotonic() < end:
             self.poll()
@@ -121,20 +135,60 @@ class Program:
     def quiet(self, quiet_ms=1200, timeout_s=30):
         """Waits until nothing has been heard for quiet_ms."""
         def test():
-            last = max((e[3] for e in self.loud if e[0] == "S"), default=self.started)
-            return True if now() - max(last, self.started) > quiet_ms * MS else None
+            return True if now() - max(self.speech_end, self.started) > quiet_ms * MS else None
         return self.wait_for(test, timeout_s)
+
+    @staticmethod
+    def scan(items, test):
+        """A look for wait_for: the first item passing test, going on where the last look
+        stopped (items only grow)."""
+        at = [0]
+
+        def look():
+            while at[0] < len(items):
+                item = items[at[0]]
+                at[0] += 1
+                if test(item):
+                    return item
+            return None
+        return look
 
     def first_loud(self, kind, after, timeout_s=10):
         """The first sample heard from a write made after `after`."""
-        return self.wait_for(lambda: next((e[2] for e in self.loud
-                                           if e[0] == kind and e[1] >= after), None), timeout_s)
+        e = self.wait_for(self.scan(self.loud, lambda e: e[0] == kind and e[1] >= after),
+                          timeout_s)
+        return e[2] if e is not None else None
+
+    def echo_end(self, key_at, gap_ms=100, timeout_s=10):
+        """The end of what a key started, once gap_ms have passed with nothing more heard."""
+        if self.first_loud("S", key_at, timeout_s) is None:
+            return None
+        def test():
+            return self.speech_end if now() - self.speech_end > gap_ms * MS else None
+        return self.wait_for(test, timeout_s)
+
+    def cpu_wait(self):
+        """Nanoseconds the program's threads have spent ready to run without a CPU (the run
+        queue wait of /proc/<pid>/task/*/schedstat): the machine's other work, or the host
+        of a virtual machine holding its CPUs."""
+        total = 0
+        base = "/proc/%d/task" % self.proc.pid
+        try:
+            for tid in os.listdir(base):
+                try:
+                    with open("%s/%s/schedstat" % (base, tid)) as f:
+                        total += int(f.read().split()[1])
+                except (FileNotFoundError, ProcessLookupError, IndexError):
+                    pass
+        except FileNotFoundError:
+            pass
+        return total
 
     def answer_to(self, key_at, timeout_s=10):
         """For a key sent at key_at: (first sample of what it started, end of the last sample
         heard of what was playing before it). The answer is the first sound queued after the
         key; what the device wrote before that still belonged to the sound it cut."""
-        q = self.wait_for(lambda: next((t for t in self.queues if t >= key_at), None), timeout_s)
+        q = self.wait_for(self.scan(self.queues, lambda t: t >= key_at), timeout_s)
         if q is None:
             return None, None
         first = self.first_loud("S", q, timeout_s)
@@ -150,8 +204,12 @@ class Program:
                     fields[p[0][:-1]] = int(p[1]) / 1024
         return fields["Rss"], fields["Pss"]
 
-    def type(self, text):
-        subprocess.run(["xdotool", "type", "--delay", "60", text], env=self.bench.env)
+    def type(self, keys, pause_s=0.1):
+        """Types as a blind user does: each key once the echo of the key before has been
+        heard to its end, and a short pause after it."""
+        for keysym in keys:
+            self.echo_end(self.bench.keys.press(keysym))
+            time.sleep(pause_s)
 
     def end(self):
         if self.proc.poll() is None:
@@ -168,10 +226,17 @@ class Bench:
         self.build = os.path.abspath(build)
         self.exe = os.path.join(self.build, "sonateca")
         shim = os.path.join(self.build, "bench", "libfeel_sound_clock.so")
-        for f in (self.exe, shim, os.path.join(self.build, "share/teluva/TELUVA.INI")):
+        for f in (self.exe, shim, os.path.join(self.build, "share/teluva/TELUVA.INI"),
+                  os.path.join(self.build, "share/teluva/som/sounds.stamp")):
             if not os.path.exists(f):
                 sys.exit("not built: " + f)
         self.work = tempfile.mkdtemp(prefix="sonateca-feel-")
+        # The device stand-ins write their sound, and the shim its log, from the program's
+        # sound threads: in memory, so that a disk busy with other work does not hold them (a
+        # sound device never waits for a disk; on a disk, writes were seen held 40 ms).
+        shm = "/dev/shm"
+        self.sound = tempfile.mkdtemp(prefix="sonateca-feel-sound-",
+                                      dir=shm if os.access(shm, os.W_OK) else None)
         self.runs = []
         self.xvfb = None
         self.figures = {}  # name -> list of values
@@ -185,13 +250,13 @@ class Bench:
         env = {k: v for k, v in os.environ.items()
                if not k.startswith("SDL_") and k not in ("LD_PRELOAD", "DISPLAY")}
         env.update(TELUVA_WINDIR=win, SDL_AUDIODRIVER="disk",
-                   SDL_DISKAUDIOFILE=os.path.join(self.work, "speech.raw"),
-                   FEEL_MEDIA_FILE=os.path.join(self.work, "media.raw"),
+                   SDL_DISKAUDIOFILE=os.path.join(self.sound, "speech.raw"),
+                   FEEL_MEDIA_FILE=os.path.join(self.sound, "media.raw"),
                    FEEL_MEDIA_BYTES_PER_SEC="176400",
                    # Only the sound output is changed: the video output stays as users have
                    # it, so the open goes through the same steps (the wait for a video track).
                    SONATECA_MEDIA_OPTIONS="ao=pcm;ao-pcm-waveheader=no;ao-pcm-file="
-                   + os.path.join(self.work, "media.raw"))
+                   + os.path.join(self.sound, "media.raw"))
         self.env = env
         self.start_x()
         self.env["LD_PRELOAD"] = shim
@@ -218,6 +283,15 @@ class Bench:
     def add(self, name, value):
         self.figures.setdefault(name, []).append(value)
 
+    def add_press(self, name, value, cpu_wait_ms):
+        """A timed key press, with how long the program's threads waited for a CPU in it."""
+        self.add(name, value)
+        self.add("cpu wait", cpu_wait_ms)
+        if cpu_wait_ms < CPU_WAIT_MS:
+            self.add(name + " ran", value)
+        else:
+            self.add(name + " waited", value)
+
     def close(self):
         for p in self.runs:
             p.end()
@@ -226,6 +300,7 @@ class Bench:
             self.xvfb.wait()
         # The disk driver keeps writing to its file; keep the tree small.
         shutil.rmtree(self.work, ignore_errors=True)
+        shutil.rmtree(self.sound, ignore_errors=True)
 
 
 # --- the measurements ---------------------------------------------------------------------
@@ -246,17 +321,20 @@ def start_and_menu(b):
     b.add("pss idle", pss)
     for _ in range(4):
         # Idle: X at the menu, nothing playing.
+        waited = p.cpu_wait()
         t = b.keys.press("x")
         echo, _ = p.answer_to(t)
         if echo is not None:
-            b.add("echo idle", (echo - t) / MS)
+            b.add_press("echo idle", (echo - t) / MS, (p.cpu_wait() - waited) / MS)
             # While speaking: X again while its echo and the prompt after it are heard.
             time.sleep(random.uniform(0.08, 0.3) + max(0, echo - now()) / 1e9)
+            waited = p.cpu_wait()
             t = b.keys.press("x")
             echo, cut = p.answer_to(t)
             if echo is not None and cut > t:
-                b.add("echo speaking", (echo - t) / MS)
-                b.add("silence", (cut - t) / MS)
+                waited = (p.cpu_wait() - waited) / MS
+                b.add_press("echo speaking", (echo - t) / MS, waited)
+                b.add_press("silence", (cut - t) / MS, waited)
                 b.chunk_ms = max(b.chunk_ms, p.chunk_ms)
             # The help this X started lasts half a minute; T with no file open cuts it and
             # answers in four seconds, and changes nothing. Pressed once the help is under
@@ -264,11 +342,12 @@ def start_and_menu(b):
             time.sleep(0.5)
             b.keys.press("t")
         p.quiet()
-    # The prompt is heard out before the name is typed, as a user would.
+    # The prompt is heard out before the name is typed, as a user would; Enter a quarter of a
+    # second after the last letter's echo has ended.
     p.first_loud("S", b.keys.press("a"))
     p.quiet()
-    p.type("t.wav")
-    p.quiet()
+    p.type(["t", "period", "w", "a", "v"])
+    time.sleep(0.15)
     t = b.keys.press("Return")
     ok = p.first_loud("S", t)
     media = p.first_loud("M", t, timeout_s=15)
@@ -343,10 +422,23 @@ ROWS = [
     ("silence", "key -> silence heard", "ms", "chunk", None,
      "same presses: to the end of the last loud sample of the sound the key cut; goal: one "
      "device chunk, as granted to the program"),
+    ("cpu wait", "  the program's threads waiting for a CPU", "ms", None, None,
+     "per timed press above, from the key to the moment the runner saw the answer: run queue "
+     "wait of all its threads (/proc/<pid>/task/*/schedstat)"),
+    ("echo idle ran", "  echo, idle: presses with CPU wait < %d ms" % CPU_WAIT_MS, "ms", 30, 50,
+     "the program's own latency: the rows above without the presses held by the machine"),
+    ("echo speaking ran", "  echo, speaking: the same", "ms", 30, 50, ""),
+    ("silence ran", "  silence: the same", "ms", "chunk", None, ""),
+    ("echo idle waited", "  echo, idle: presses with CPU wait >= %d ms" % CPU_WAIT_MS, "ms",
+     None, None, "shown apart, never dropped"),
+    ("echo speaking waited", "  echo, speaking: the same", "ms", None, None, ""),
+    ("silence waited", "  silence: the same", "ms", None, None, ""),
     ("start", "process start -> first greeting sample", "ms", 150, None,
      "fork+exec to the first loud sample heard; includes library loading, window, voice"),
     ("enter ok", "menu A: Enter -> first sample of \"ok\"", "ms", 30, None,
-     "t.wav typed; Enter to the first loud sample after it (the open comes first)"),
+     "t.wav typed as a blind user types: each key once the echo of the key before has ended, "
+     "plus 0.1 s; Enter 0.25 s after the last echo ended; to the first loud sample after it "
+     "(the open comes first)"),
     ("enter queued", "menu A: Enter -> \"ok\" queued on the device", "ms", None, None,
      "the part of the row above spent in the program (the open); the rest is the device"),
     ("ok media", "menu A: end of \"ok\" -> first media sample", "ms", 60, None,

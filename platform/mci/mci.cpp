@@ -15,7 +15,10 @@
 #include "platform/mci/device.h"
 #include "platform/mci/file_device.h"
 #include "platform/mci/mci_testing.h"
+#include "platform/mci/media_libraries.h"
 #include "platform/mci/midi_device.h"
+#include "platform/mci/mpv_ahead.h"
+#include "platform/mci/mpv_start.h"
 
 namespace platform {
 namespace mci_detail {
@@ -88,14 +91,19 @@ bool isFileType(const std::string& type) {
            type == "digitalvideo" || type == "mpegvideo2";
 }
 
+// An absolute path on disk, so that no name is taken for a protocol.
+std::string fullPath(const std::string& element) {
+    std::error_code error;
+    return std::filesystem::absolute(files::diskPath(element), error).string();
+}
+
 uint32_t openMediaFile(const OpenRequest& open, std::unique_ptr<Device>& device) {
     std::filesystem::path path(files::diskPath(open.element));
     std::error_code error;
     auto status = std::filesystem::status(path, error);
     if (!std::filesystem::exists(status)) return MCIERR_FILE_NOT_FOUND;
     if (!std::filesystem::is_regular_file(status)) return MCIERR_INVALID_FILE;
-    // An absolute path, so that no name is taken for a protocol.
-    std::string full = std::filesystem::absolute(path, error).string();
+    std::string full = fullPath(open.element);
     bool midi = open.type == "sequencer" || (open.type.empty() && hasMidiExtension(full));
     if (midi) return openMidiDevice(full, open.element, device);
     return openFileDevice(full, open.element, device);
@@ -162,6 +170,14 @@ const OptionList& mediaOptions() {
 
 }  // namespace mci_detail
 
+void loadMediaFileAhead(const std::string& name) {
+    using namespace mci_detail;
+    std::string full = name.empty() ? std::string() : fullPath(name);
+    // A MIDI file has a player of its own, which starts at once.
+    if (hasMidiExtension(full)) full.clear();
+    loadAhead(full, startOptions({}));
+}
+
 uint32_t mciSendString(const char* command, char* reply, size_t replySize) {
     if (reply != nullptr && replySize > 0) reply[0] = '\0';
     if (command == nullptr) return MCIERR_MISSING_COMMAND_STRING;
@@ -186,6 +202,7 @@ namespace mci_testing {
 
 void reset() {
     mci_detail::state = mci_detail::State{};
+    mci_detail::loadAhead({}, {});
 }
 
 void setMediaOptions(std::string_view list) {

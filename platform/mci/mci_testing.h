@@ -13,5 +13,9 @@ void reset();
 void setMediaOptions(std::string_view list);
 // How many times a CD or an image has been opened through libcdio so far.
 int cdOpenCount();
+// How many opens so far found their file loaded ahead (loadMediaFileAhead).
+int loadedAheadTaken();
+// Waits until the file named last to loadMediaFileAhead has been loaded (or found not to load).
+void awaitLoadAhead();
 
 }  // namespace platform::mci_testing

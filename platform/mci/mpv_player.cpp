@@ -1,15 +1,15 @@
 #include "platform/mci/mpv_player.h"
 
-#include <malloc.h>
 #include <mpv/client.h>
 
 #include <chrono>
 #include <cstdio>
 #include <string>
-#include <thread>
 
 #include "platform/mci/mci.h"
 #include "platform/mci/media_libraries.h"
+#include "platform/mci/mpv_ahead.h"
+#include "platform/mci/mpv_start.h"
 #include "platform/window/window.h"
 
 namespace platform::mci_detail {
@@ -20,105 +20,9 @@ constexpr double kLoadTimeoutSeconds = 15.0;
 // Rounding between a seek's target and the clock where it landed.
 constexpr double kClockSlack = 0.001;
 
-const OptionList kDefaults = {
-    {"terminal", "no"},
-    {"config", "no"},
-    {"keep-open", "yes"},
-    {"pause", "yes"},
-    {"idle", "yes"},
-    {"audio-fallback-to-null", "yes"},
-    {"audio-display", "no"},
-    {"input-default-bindings", "no"},
-    {"input-vo-keyboard", "no"},
-    {"osc", "no"},
-    {"ytdl", "no"},
-    {"load-scripts", "no"},
-    {"force-window", "no"},
-    {"title", "Sonateca"},
-    // Closing a video window must not end the player under the program.
-    {"input-builtin-bindings", "no"},
-    // Nothing the program does not use: the built-in scripts start an interpreter each (and
-    // the on-screen fonts), and the looks for subtitles and cover images beside the file read
-    // its whole folder, which may hold thousands of names.
-    {"load-stats-overlay", "no"},
-    {"load-osd-console", "no"},
-    {"load-auto-profiles", "no"},
-    {"sub-auto", "no"},
-    {"cover-art-auto", "no"},
-};
-
 // A player fell back to no sound output without being asked to (no sound device, or the sound
 // server went away): the program must say so, so the notice waits until it is taken.
 bool silentNotice = false;
-
-bool asksFor(const OptionList& options, const char* option, const char* value) {
-    for (const auto& [name, given] : options)
-        if (name == option && given.rfind(value, 0) == 0) return true;
-    return false;
-}
-
-// What a player starts with: the defaults, the device's own options, the testing or user ones.
-OptionList startOptions(const OptionList& extra) {
-    OptionList options;
-    for (const OptionList* list : {&kDefaults, &extra, &mediaOptions()})
-        for (const auto& option : *list)
-            if (option.first.rfind("fluid:", 0) != 0) options.push_back(option);
-    return options;
-}
-
-// A started player with nothing loaded, or null.
-mpv_handle* startPlayer(const OptionList& options) {
-    // A player runs four threads, and each would get a memory pool of its own that keeps what
-    // it freed (a megabyte or two in all, measured while playing); the program itself has one
-    // thread, so two pools are enough for the whole process.
-#if defined(__GLIBC__)
-    mallopt(M_ARENA_MAX, 2);
-#endif
-    mpv_handle* handle = mpv_create();
-    if (handle == nullptr) return nullptr;
-    for (const auto& [name, value] : options)
-        mpv_set_option_string(handle, name.c_str(), value.c_str());
-    if (mpv_initialize(handle) >= 0) return handle;
-    mpv_terminate_destroy(handle);
-    return nullptr;
-}
-
-// Loading libmpv and starting a player take tens of milliseconds, which the user would wait
-// for between Enter and the answer to the open. So while a file name is being typed, one
-// player is started on a thread of its own, which touches nothing but libmpv and hands the
-// player over when it ends; an open takes it when it was started with the same options.
-class SparePlayer {
-  public:
-    ~SparePlayer() { discard(take()); }
-
-    void prepare(OptionList options) {
-        if (maker_.joinable() || handle_ != nullptr) return;  // one is there or on its way
-        options_ = std::move(options);
-        maker_ = std::thread([this] { handle_ = startPlayer(options_); });
-    }
-
-    // The spare player if it was started with these options; null otherwise.
-    mpv_handle* take(const OptionList& options) {
-        mpv_handle* handle = take();
-        if (handle == nullptr || options == options_) return handle;
-        discard(handle);
-        return nullptr;
-    }
-
-  private:
-    mpv_handle* take() {
-        if (maker_.joinable()) maker_.join();
-        return std::exchange(handle_, nullptr);
-    }
-    static void discard(mpv_handle* handle) {
-        if (handle != nullptr) mpv_terminate_destroy(handle);
-    }
-
-    std::thread maker_;
-    mpv_handle* handle_ = nullptr;  // written by the maker, read after it has ended
-    OptionList options_;
-};
-SparePlayer spare;
 
 }  // namespace
 
@@ -130,40 +34,43 @@ MpvPlayer::~MpvPlayer() {
 // The first real video track (cover art is no video) is shown in a window that never takes the
 // keyboard from the console, so Esc always reaches the player.
 void MpvPlayer::attachVideo() {
-    int64_t count = 0;
-    mpv_get_property(handle_, "track-list/count", MPV_FORMAT_INT64, &count);
-    for (int64_t i = 0; i < count; ++i) {
-        const std::string track = "track-list/" + std::to_string(i) + "/";
-        char* type = mpv_get_property_string(handle_, (track + "type").c_str());
-        const bool video = type != nullptr && std::string(type) == "video";
-        if (type != nullptr) mpv_free(type);
-        int art = 0;
-        mpv_get_property(handle_, (track + "albumart").c_str(), MPV_FORMAT_FLAG, &art);
-        if (!video || art) continue;
-        int64_t width = 640, height = 360;
-        mpv_get_property(handle_, (track + "demux-w").c_str(), MPV_FORMAT_INT64, &width);
-        mpv_get_property(handle_, (track + "demux-h").c_str(), MPV_FORMAT_INT64, &height);
-        videoWindow_ =
-            createVideoWindow("Sonateca", static_cast<int>(width), static_cast<int>(height));
-        if (videoWindow_ != 0) {
-            int64_t wid = static_cast<int64_t>(videoWindow_);
-            mpv_set_property(handle_, "wid", MPV_FORMAT_INT64, &wid);
-        }
-        return;
+    const auto size = videoTrackSize(handle_);
+    if (!size) return;
+    videoWindow_ = createVideoWindow("Sonateca", static_cast<int>(size->first),
+                                     static_cast<int>(size->second));
+    if (videoWindow_ != 0) {
+        int64_t wid = static_cast<int64_t>(videoWindow_);
+        mpv_set_property(handle_, "wid", MPV_FORMAT_INT64, &wid);
     }
 }
 
 uint32_t MpvPlayer::open(const std::string& url, const OptionList& extra) {
     const OptionList options = startOptions(extra);
-    handle_ = spare.take(options);
+    nullAsked_ = asksFor(options, "ao", "null");
+    // Loaded while its name was typed: the answer is ready, or waits only for the video's window.
+    const LoadedAhead ahead = takeLoadedAhead(url, options);
+    if (ahead.handle != nullptr) {
+        handle_ = ahead.handle;
+        if (!ahead.hook) {
+            noticeSilence();
+            return 0;
+        }
+        attachVideo();
+        mpv_hook_continue(handle_, *ahead.hook);
+        return awaitLoad();
+    }
+    handle_ = takeSparePlayer(options);
     if (handle_ == nullptr) handle_ = startPlayer(options);
     if (handle_ == nullptr) return MCIERR_HARDWARE;
-    nullAsked_ = asksFor(options, "ao", "null");
     const bool noVideo = asksFor(options, "vo", "null") || asksFor(options, "video", "no");
     // Between opening the file and choosing its tracks: the video gets its window there.
     if (!noVideo) mpv_hook_add(handle_, 0, "on_preloaded", 0);
     const char* command[] = {"loadfile", url.c_str(), nullptr};
     if (mpv_command(handle_, command) < 0) return MCIERR_INVALID_FILE;
+    return awaitLoad();
+}
+
+uint32_t MpvPlayer::awaitLoad() {
     auto deadline =
         std::chrono::steady_clock::now() + std::chrono::duration<double>(kLoadTimeoutSeconds);
     while (std::chrono::steady_clock::now() < deadline) {
@@ -302,7 +209,7 @@ bool MpvPlayer::atEnd() {
 namespace platform {
 
 void prepareMediaLibraries() {
-    mci_detail::spare.prepare(mci_detail::startOptions({}));
+    mci_detail::prepareSparePlayer(mci_detail::startOptions({}));
 }
 
 bool takeSilentPlaybackNotice() {

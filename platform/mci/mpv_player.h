@@ -51,6 +51,7 @@ class MpvPlayer {
     double number(const char* property);
     void noticeSilence();
     void attachVideo();
+    uint32_t awaitLoad();  // the load under way: 0 once loaded, or why it failed
 
     mpv_handle* handle_ = nullptr;
     std::optional<double> seekTarget_;

@@ -181,7 +181,7 @@ Rect beginPaint(Window window) {
 void endPaint(Window window) {
     if (!alive(window)) return;
     window->dirty = true;
-    presentWindow(window);
+    if (!presentsHeld()) presentWindow(window);
 }
 
 void present(Window window) {

@@ -162,6 +162,22 @@ void translateEvent(const SDL_Event& e) {
     }
 }
 
+// A key's answer is heard before the screen shows the key. Showing the screen waits for the X
+// server to take the picture (a round trip), which took up to 140 ms on a busy display, and the
+// echo of the key waited behind it. So for a short while after a key, the screen is brought up
+// to date only when the program waits for something (by then the answer is queued on the sound
+// device, which plays it whatever the X server does).
+constexpr Uint64 kAnswerFirstMs = 100;
+
+void holdPresentsForAnswer(const Queued& q) {
+    const bool key = q.keyMessage && (q.m.msg == WM_KEYDOWN || q.m.msg == WM_SYSKEYDOWN);
+    if (key || q.m.msg == WM_CHAR) g.presentsHeldUntil = SDL_GetTicks64() + kAnswerFirstMs;
+}
+
+void presentUnlessHeld() {
+    if (!presentsHeld()) presentAll();
+}
+
 Window paintWaiting(Window filter) {
     for (Window w : g.windows)
         if ((!filter || w == filter) && !w->update.empty() && w->shown) return w;
@@ -170,6 +186,10 @@ Window paintWaiting(Window filter) {
 }  // namespace
 
 namespace window_detail {
+bool presentsHeld() {
+    return SDL_GetTicks64() < g.presentsHeldUntil;
+}
+
 void drainSdl() {
     if (!g.videoStarted) return;
     SDL_Event e;
@@ -193,6 +213,7 @@ bool peekMessage(Message& out, Window filter) {
         Queued q = *it;
         g.queue.erase(it);
         if (q.keyMessage) g.keyMod = q.mod;
+        holdPresentsForAnswer(q);
         out = q.m;
         return true;
     }
@@ -205,7 +226,7 @@ bool peekMessage(Message& out, Window filter) {
         out = Message{nullptr, WM_QUIT, static_cast<uintptr_t>(g.quitCode), 0};
         return true;
     }
-    presentAll();
+    presentUnlessHeld();
     return false;
 }
 
@@ -223,6 +244,7 @@ void waitMessage() {
     }
     drainSdl();
     if (!g.queue.empty() || g.quitPending || paintWaiting(nullptr)) return;
+    g.presentsHeldUntil = 0;
     presentAll();
     if (!g.videoStarted) {
         int t = msUntilNextDue();

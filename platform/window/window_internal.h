@@ -56,6 +56,7 @@ struct WindowGlobals {
     CaretState caret;
     std::optional<Rect> workAreaOverride;
     std::vector<Uint32> videoWindows;  // SDL ids of the windows videos are drawn into
+    Uint64 presentsHeldUntil = 0;      // SDL ticks; see holdPresentsForAnswer in events.cpp
 };
 // Never destroyed: the end-of-program step still looks at the windows.
 extern WindowGlobals& g;
@@ -75,6 +76,8 @@ void ensureBack(Window win, int w, int h);
 void invertCaretInto(Window win, Uint32* pixels, int pitchPixels, int w, int h, int ox, int oy);
 void presentWindow(Window window);
 void presentAll();
+// Just after a key, until the program waits: the screen is shown later (events.cpp).
+bool presentsHeld();
 
 // Keys (keys.cpp).
 int vkFromEvent(const SDL_KeyboardEvent& k);

@@ -4,6 +4,7 @@
 
 #include "launcher/cdplayer.h"
 #include "launcher/spoken_media.h"
+#include "platform/mci/mci_testing.h"
 #include "player_fixture.h"
 #include "speech/messages_testing.h"
 #include "support/heard.h"
@@ -79,7 +80,8 @@ TEST_F(PlayersHeard, EveryPlayerKeyIsHeardAndStillDoesItsCommand) {
 }
 
 // A typed name is answered "ok" only once its file has opened: a file that cannot be played
-// gets its error in words and no "ok", although a player was started while the name was typed.
+// gets its error in words and no "ok", although a player was started, and the file loaded,
+// while the name was typed. A file that plays is found loaded at Enter.
 TEST_F(PlayersHeard, ATypedNameIsAnsweredOkOnlyWhenItsFileOpens) {
     ear.messages({"KTDIGNOM", "KTERRMCI"});
     const std::string wav = dir.file("tom.wav");
@@ -96,9 +98,12 @@ TEST_F(PlayersHeard, ATypedNameIsAnsweredOkOnlyWhenItsFileOpens) {
         SonaTeca::currentFile.clear();
         SonaTeca::menuChoice = 'A';
         key_feeder::KeyFeeder keys(c.name + " Enter");
+        const int loadedAhead = platform::mci_testing::loadedAheadTaken();
         SonaTeca::openMediaFile();
         EXPECT_FALSE(keys.ranOut());
         EXPECT_EQ(SonaTeca::deviceOpen, c.opens) << c.name;
+        EXPECT_EQ(platform::mci_testing::loadedAheadTaken() - loadedAhead, c.opens ? 1 : 0)
+            << c.name;
         Names said;
         for (const std::string& name : ear.take())
             if (name.rfind("KT", 0) == 0) said.push_back(name);

@@ -1,6 +1,8 @@
 #include <mpv/client.h>
+#include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "mci_support.h"
@@ -108,6 +110,48 @@ TEST_F(MciFile, APlayerStartedAheadFollowsTheOptionsOfTheOpen) {
     ASSERT_TRUE(waitFor([] { return text("status disp1 mode") == "stopped"; }));
     ASSERT_EQ(mci("close disp1").code, 0u);
     EXPECT_GT(fixtures::readBytes(raw).size(), 44100u * 4 * 9 / 10);
+}
+
+// A file loaded while its name was typed is what the open finds, and it plays. Whatever no
+// longer stands for that file is loaded afresh or refused as before: another name typed since,
+// the file written over since, a pipe, a folder.
+TEST_F(MciFile, AFileLoadedAheadIsUsedOnlyWhileItIsTheOneNamed) {
+    using platform::mci_testing::loadedAheadTaken;
+    std::string raw = dir.file("out.raw");
+    platform::mci_testing::setMediaOptions(captured(raw));
+    int taken = loadedAheadTaken();
+    platform::loadMediaFileAhead(wav);
+    ASSERT_EQ(mci("open " + wav + " alias disp1").code, 0u);
+    EXPECT_EQ(loadedAheadTaken(), taken + 1);
+    EXPECT_NEAR(number("status disp1 length"), 5000, 30);
+    ASSERT_EQ(mci("play disp1 from 4000").code, 0u);
+    ASSERT_TRUE(waitFor([] { return text("status disp1 mode") == "stopped"; }));
+    ASSERT_EQ(mci("close disp1").code, 0u);
+    EXPECT_GT(fixtures::readBytes(raw).size(), 44100u * 4 * 9 / 10);
+
+    const std::string other = dir.file("outro.wav");
+    ASSERT_TRUE(fixtures::makeTones(other, {{1, 440}}));
+    platform::loadMediaFileAhead(wav);
+    platform::loadMediaFileAhead(other);
+    ASSERT_EQ(mci("open " + wav + " alias disp1").code, 0u);
+    EXPECT_EQ(loadedAheadTaken(), taken + 1);
+    ASSERT_EQ(mci("close disp1").code, 0u);
+
+    platform::loadMediaFileAhead(other);
+    platform::mci_testing::awaitLoadAhead();
+    std::ofstream(other, std::ios::trunc) << "isto n\xE3o \xE9 som\n";
+    EXPECT_EQ(mci("open " + other + " alias disp1").code, platform::MCIERR_INVALID_FILE);
+    EXPECT_EQ(loadedAheadTaken(), taken + 1);
+
+    const std::string pipe = dir.file("cano.wav");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const std::string folder = dir.file("pasta.wav");
+    std::filesystem::create_directory(folder);
+    for (const std::string& name : {pipe, folder}) {
+        platform::loadMediaFileAhead(name);
+        EXPECT_EQ(mci("open " + name + " alias disp1").code, platform::MCIERR_INVALID_FILE);
+    }
+    EXPECT_EQ(loadedAheadTaken(), taken + 1);
 }
 
 // File names come in Windows-1252, quoted when they hold blanks, and live on disk as UTF-8.

@@ -245,6 +245,44 @@ TEST_F(WindowTest, WaitMessageWakesForTheNextDueSource) {
     EXPECT_LT(took, 500u);
 }
 
+// The colour the window shows on the screen (as last presented), at its top-left pixel.
+Uint32 shownPixel(Window window) {
+    SDL_Renderer* r = SDL_GetRenderer(SDL_GetWindowFromID(sdlWindowId(window)));
+    Uint32 pixel = 0;
+    SDL_Rect one{0, 0, 1, 1};
+    if (r == nullptr || SDL_RenderReadPixels(r, &one, SDL_PIXELFORMAT_RGB888, &pixel, 4) != 0)
+        return 1;  // no colour drawn is 1
+    return pixel & 0xFFFFFF;
+}
+
+// Right after a key the screen is not shown again until the program waits: showing it may wait
+// for the X server, and the key's echo must not.
+TEST_F(WindowTest, AKeysAnswerComesBeforeTheScreenIsShown) {
+    showWindow(window_, false);
+    fillRect(window_, {0, 0, 200, 100}, {255, 0, 0});
+    pumpAll();
+    ASSERT_EQ(shownPixel(window_), 0xFF0000u);
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.windowID = sdlWindowId(window_);
+    e.key.keysym.scancode = SDL_SCANCODE_X;
+    e.key.keysym.sym = SDLK_x;
+    SDL_PushEvent(&e);
+    pumpAll();
+    ASSERT_TRUE(saw(WM_KEYDOWN));
+    fillRect(window_, {0, 0, 200, 100}, {0, 0, 255});
+    Message m;
+    EXPECT_FALSE(peekMessage(m));
+    beginPaint(window_);  // a paint's end shows nothing yet either
+    endPaint(window_);
+    EXPECT_EQ(shownPixel(window_), 0xFF0000u);  // drawn, not shown yet
+    DueSoon s(5);
+    addPumpSource(&s);
+    waitMessage();
+    removePumpSource(&s);
+    EXPECT_EQ(shownPixel(window_), 0x0000FFu);
+}
+
 TEST_F(WindowTest, PeekServicesDueSources) {
     DueSoon s(0);
     addPumpSource(&s);

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <set>
 
 #include "line_edit_fixture.h"
 #include "platform/files/files.h"
@@ -154,6 +155,25 @@ TEST_F(FileChooserTest, ATypedFolderOpensItsList) {
     // Esc in it gives the folder back, which the player takes as giving up.
     EXPECT_EQ(readFileName("sub Enter Esc"), "sub/");
     EXPECT_EQ(readFileName("notas.txt Enter"), "notas.txt");
+}
+
+// A caller is told the name as it is typed, then each file the list reaches (with its folder;
+// never a folder), so that it can get the file ready before Enter.
+TEST_F(FileChooserTest, TheCallerHearsOfEachNameAsItStands) {
+    std::vector<std::string> told;
+    TlCrt::gotoXY(1, 2);
+    key_feeder::KeyFeeder feeder("ze Bksp Bksp *.mid Enter Down Down Enter");
+    std::string name;
+    tlarq::readFileName(7, "*.*", name, [&](const std::string& n) { told.push_back(n); });
+    EXPECT_FALSE(feeder.ranOut());
+    EXPECT_EQ(name, kCancao);
+    ASSERT_EQ(told.size(), 12u);
+    EXPECT_EQ(std::vector<std::string>(told.begin(), told.begin() + 9),
+              (std::vector<std::string>{"z", "ze", "z", "", "*", "*.", "*.m", "*.mi", "*.mid"}));
+    const std::string in = folder() + "/";
+    EXPECT_EQ(std::set<std::string>(told.begin() + 9, told.begin() + 11),
+              (std::set<std::string>{in + kArvore, in + "arvore.mid"}));
+    EXPECT_EQ(told[11], in + kCancao);
 }
 
 TEST_F(FileChooserTest, FoldersComeAfterTheFilesAndOpenAndBackspaceGoesUp) {
