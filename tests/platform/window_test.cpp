@@ -247,12 +247,14 @@ TEST_F(WindowTest, WaitMessageWakesForTheNextDueSource) {
 
 // The colour the window shows on the screen (as last presented), at its top-left pixel.
 Uint32 shownPixel(Window window) {
-    SDL_Renderer* r = SDL_GetRenderer(SDL_GetWindowFromID(sdlWindowId(window)));
-    Uint32 pixel = 0;
-    SDL_Rect one{0, 0, 1, 1};
-    if (r == nullptr || SDL_RenderReadPixels(r, &one, SDL_PIXELFORMAT_RGB888, &pixel, 4) != 0)
-        return 1;  // no colour drawn is 1
-    return pixel & 0xFFFFFF;
+    SDL_Surface* screen = SDL_GetWindowSurface(SDL_GetWindowFromID(sdlWindowId(window)));
+    if (screen == nullptr || SDL_LockSurface(screen) != 0) return 1;  // no colour drawn is 1
+    Uint32 raw = 0;
+    std::memcpy(&raw, screen->pixels, std::min<size_t>(4, screen->format->BytesPerPixel));
+    SDL_UnlockSurface(screen);
+    Uint8 r = 0, g = 0, b = 0;
+    SDL_GetRGB(raw, screen->format, &r, &g, &b);
+    return Uint32{r} << 16 | Uint32{g} << 8 | b;
 }
 
 // Right after a key the screen is not shown again until the program waits: showing it may wait
