@@ -370,7 +370,7 @@ def start_and_menu(b):
 
 def file_list(b, count, timeout_s):
     """Menu A, '*' and Enter in a folder of `count` names that share their first 20 letters:
-    Enter to the first sample of the list's first name."""
+    Enter to the first sample of the list's first name (after the Enter key's own echo)."""
     folder = os.path.join(b.work, "list%d" % count)
     os.makedirs(folder)
     for i in range(count):
@@ -384,7 +384,9 @@ def file_list(b, count, timeout_s):
     p.type("*")
     p.quiet()
     t = b.keys.press("Return")
-    heard = p.first_loud("S", t, timeout_s=timeout_s)
+    # Enter has its own echo, queued at once; the first name is the next sound queued.
+    queued = p.wait_for(lambda: ([q for q in p.queues if q >= t][1:2] or [None])[0], timeout_s)
+    heard = p.first_loud("S", queued, timeout_s=timeout_s) if queued is not None else None
     name = "list %d" % count
     b.add(name, (heard - t) / MS if heard is not None else float("inf"))
     p.end()
@@ -448,7 +450,9 @@ ROWS = [
     ("rss playing", "RSS while playing", "MB", 60, None, "2 s into a 44.1 kHz WAV via menu A"),
     ("pss playing", "PSS while playing", "MB", None, None, ""),
     ("list 10000", "file list, 10,000 names -> first name heard", "ms", 100, None,
-     "menu A, '*', Enter; names share their first 23 letters"),
+     "menu A, '*', Enter; names share their first 23 letters; to the first sample of the first "
+     "name, which is queued after Enter's own echo and waits for it to end (the echo is heard "
+     "about 20 ms after Enter); bench_folder_list times the list's opening alone"),
     ("list 100000", "file list, 100,000 names -> first name heard", "ms", 1000, None,
      "the same; 'inf': nothing heard within 30 s"),
     ("text_ms", "reading a 10 MB text: the whole walk", "ms", None, None,
