@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -95,6 +96,12 @@ std::string readAtMost(std::istream& in, size_t most);
 // given out by this module for that folder, the name converted, or (when that does not exist) the
 // one entry of the folder whose name matches it without regard to case or whose 8.3 name it is.
 std::string diskPath(const std::string& name);
+
+// What search() answers for a name in a folder, kept while the folder stays unchanged: for
+// searches that read a whole folder, which may hold 100,000 names. kind tells apart searches
+// that answer different questions about the same name.
+std::string folderAnswer(char kind, const std::string& folder, const std::string& name,
+                         const std::function<std::string()>& search);
 // Path on disk to the program's name for it (see the top of this file).
 std::string programPath(const std::string& path);
 

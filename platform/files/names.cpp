@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <ctime>
 #include <array>
 #include <filesystem>
 #include <map>
@@ -18,10 +19,18 @@
 namespace platform::files {
 namespace {
 
+// A search's answer, kept while its folder stays unchanged.
+struct FolderAnswer {
+    char kind = 0;
+    std::string folder, name, found;
+    timespec changed{};
+};
+
 struct NamesState {
     // Per folder key: stand-in name -> disk name, and back.
     std::map<std::string, std::map<std::string, std::string>> toDisk;
     std::map<std::string, std::map<std::string, std::string>> toProgram;
+    std::vector<FolderAnswer> answers;  // the latest first
 };
 NamesState state;
 
@@ -87,8 +96,7 @@ bool hasOtherCase(const std::string& name) {
 
 // An entry that the typed name stands for when no entry has exactly that name: the one that
 // matches it without regard to case, or whose 8.3 name it is.
-std::string lookAlike(const std::string& key, const std::string& name) {
-    if (!hasOtherCase(name) && name.find('~') == std::string::npos) return {};
+std::string searchLookAlike(const std::string& key, const std::string& name) {
     std::vector<std::string> disk = folderEntries(key);
     std::vector<std::string> program;
     for (const std::string& d : disk) program.push_back(detail::programName(key, d));
@@ -103,6 +111,11 @@ std::string lookAlike(const std::string& key, const std::string& name) {
     for (size_t i = 0; i < disk.size(); ++i)
         if (shorts[i] == detail::upperCase(name)) return disk[i];
     return {};
+}
+
+std::string lookAlike(const std::string& key, const std::string& name) {
+    if (!hasOtherCase(name) && name.find('~') == std::string::npos) return {};
+    return folderAnswer('L', key, name, [&] { return searchLookAlike(key, name); });
 }
 
 std::string diskName(const std::string& key, const std::string& name) {
@@ -215,6 +228,31 @@ std::string programName(const std::string& diskFolder, const std::string& diskNa
 }
 
 }  // namespace detail
+
+// The same name is asked for again and again (the settings file a dozen times at start-up), so
+// an answer is kept while the folder's time of change stays the same. A folder changed in the
+// last few seconds is searched each time, as a change in the same clock tick would not show.
+std::string folderAnswer(char kind, const std::string& folder, const std::string& name,
+                         const std::function<std::string()>& search) {
+    constexpr size_t kKept = 8;
+    constexpr time_t kSettledSeconds = 3;
+    struct stat st;
+    const bool settled =
+        stat(folder.c_str(), &st) == 0 && time(nullptr) - st.st_mtim.tv_sec > kSettledSeconds;
+    auto& answers = state.answers;
+    if (settled) {
+        for (const auto& a : answers)
+            if (a.kind == kind && a.folder == folder && a.name == name &&
+                a.changed.tv_sec == st.st_mtim.tv_sec && a.changed.tv_nsec == st.st_mtim.tv_nsec)
+                return a.found;
+    }
+    std::string found = search();
+    if (settled) {
+        answers.insert(answers.begin(), {kind, folder, name, found, st.st_mtim});
+        if (answers.size() > kKept) answers.pop_back();
+    }
+    return found;
+}
 
 std::string diskPath(const std::string& name) {
     return convertPath(name, true, diskName);

@@ -72,11 +72,16 @@ std::string profilePath(std::string_view fileName) {
     std::error_code ec;
     fs::path exact = folder / leaf;
     if (fs::is_regular_file(exact, ec)) return exact.string();
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        if (sameNoCase(it->path().filename().string(), leaf) && fs::is_regular_file(it->path(), ec))
-            return it->path().string();
-    }
-    return {};
+    return files::folderAnswer('P', folder.string(), leaf, [&] {
+        std::error_code error;
+        for (fs::directory_iterator it(folder, error), end; !error && it != end;
+             it.increment(error)) {
+            if (sameNoCase(it->path().filename().string(), leaf) &&
+                fs::is_regular_file(it->path(), error))
+                return it->path().string();
+        }
+        return std::string();
+    });
 }
 
 std::string profileString(std::string_view section, std::string_view key,

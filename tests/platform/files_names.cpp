@@ -1,6 +1,10 @@
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <ctime>
 #include <set>
 
 #include "files_fixture.h"
@@ -82,6 +86,23 @@ TEST_F(FilesFolder, AMissingNameFindsTheEntryThatDiffersInCaseOrIsItsShortName) 
     for (const Case& c : cases) EXPECT_EQ(fs::diskPath(root + "/" + c.typed), root + "/" + c.disk);
     EXPECT_EQ(fs::diskPath(root + "/"), root + "/");
     EXPECT_EQ(fs::diskPath(""), "");
+}
+
+// A look-alike answer is remembered for a folder that has not changed; any change to the folder
+// (here a new entry in a folder last changed long ago) is seen at the next look.
+TEST_F(FilesFolder, ALookAlikeAnswerFollowsChangesToTheFolder) {
+    make("other.txt", "x");
+    const timespec longAgo[2] = {{0, UTIME_OMIT}, {time(nullptr) - 60, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, root.c_str(), longAgo, 0), 0);
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(fs::diskPath(root + "/TELUVA.INI"), root + "/TELUVA.INI");
+    make("teluva.ini", "found");
+    EXPECT_EQ(readAll(fs::diskPath(root + "/TELUVA.INI")), "found");
+    const timespec lessLongAgo[2] = {{0, UTIME_OMIT}, {time(nullptr) - 30, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, root.c_str(), lessLongAgo, 0), 0);
+    EXPECT_EQ(readAll(fs::diskPath(root + "/TELUVA.INI")), "found");
+    EXPECT_EQ(readAll(fs::diskPath(root + "/TELUVA.INI")), "found");
+    ASSERT_EQ(std::rename((root + "/teluva.ini").c_str(), (root + "/gone.ini").c_str()), 0);
+    EXPECT_EQ(fs::diskPath(root + "/TELUVA.INI"), root + "/TELUVA.INI");
 }
 
 TEST_F(FilesFolder, FolderTestsAndTheCurrentFolder) {

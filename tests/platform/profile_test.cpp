@@ -2,8 +2,11 @@
 #include "platform/profile/profile.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -77,6 +80,22 @@ TEST_F(ProfileTest, TheFileNameMatchesWithoutCase) {
     write("teluva.ini", "[S]\nK=lower\n");
     EXPECT_EQ(platform::profileString("S", "K", "", "TELUVA.INI"), "lower");
     EXPECT_EQ(platform::profilePath("TELUVA.INI"), dir_ + "/teluva.ini");
+    EXPECT_EQ(platform::profilePath("OTHER.INI"), "");
+}
+
+// The folder's changes are seen at once, though answers for an unchanged folder are kept.
+TEST_F(ProfileTest, TheFileNameSearchFollowsChangesToTheFolder) {
+    const auto setBack = [this](int seconds) {
+        const timespec times[2] = {{0, UTIME_OMIT}, {time(nullptr) - seconds, 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, dir_.c_str(), times, 0), 0);
+    };
+    setBack(60);
+    EXPECT_EQ(platform::profilePath("OTHER.INI"), "");
+    write("other.ini", "[S]\nK=v\n");
+    EXPECT_EQ(platform::profilePath("OTHER.INI"), dir_ + "/other.ini");
+    setBack(30);
+    EXPECT_EQ(platform::profilePath("OTHER.INI"), dir_ + "/other.ini");
+    std::filesystem::rename(dir_ + "/other.ini", dir_ + "/gone.ini");
     EXPECT_EQ(platform::profilePath("OTHER.INI"), "");
 }
 
