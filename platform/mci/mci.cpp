@@ -103,7 +103,8 @@ uint32_t openMediaFile(const OpenRequest& open, std::unique_ptr<Device>& device)
     auto status = std::filesystem::status(path, error);
     if (!std::filesystem::exists(status)) return MCIERR_FILE_NOT_FOUND;
     if (!std::filesystem::is_regular_file(status)) return MCIERR_INVALID_FILE;
-    std::string full = fullPath(open.element);
+    // As fullPath gives it, without looking the name up on disk a second time.
+    std::string full = std::filesystem::absolute(path, error).string();
     bool midi = open.type == "sequencer" || (open.type.empty() && hasMidiExtension(full));
     if (midi) return openMidiDevice(full, open.element, device);
     return openFileDevice(full, open.element, device);
