@@ -30,6 +30,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import wave
 
 MS = 1_000_000  # nanoseconds
 # A key press in which the program's threads waited this long for a CPU is shown apart: the
@@ -60,13 +61,28 @@ class Keys:
         if not self.dpy:
             sys.exit("cannot open the X display " + display)
 
-    def press(self, keysym):
-        """Presses and releases a key; returns the moment it was sent."""
-        code = self.x11.XKeysymToKeycode(self.dpy, self.x11.XStringToKeysym(keysym.encode()))
+    def code(self, keysym):
+        """The key of a keysym name ("a", "period", "Return"); an unknown name stops the run,
+        as a key that is never typed would time something else."""
+        sym = self.x11.XStringToKeysym(keysym.encode())
+        code = self.x11.XKeysymToKeycode(self.dpy, sym) if sym else 0
+        if not code:
+            sys.exit("no key types the keysym " + keysym)
+        return code
+
+    def press(self, keysym, shift=False):
+        """Presses and releases a key, with Shift held when asked ("asterisk" is Shift+8 on the
+        br layout); returns the moment the key itself was sent."""
+        code = self.code(keysym)
+        shift_code = self.code("Shift_L") if shift else 0
+        if shift:
+            self.xtst.XTestFakeKeyEvent(self.dpy, shift_code, 1, 0)
         t = now()
         self.xtst.XTestFakeKeyEvent(self.dpy, code, 1, 0)
         self.x11.XFlush(self.dpy)
         self.xtst.XTestFakeKeyEvent(self.dpy, code, 0, 0)
+        if shift:
+            self.xtst.XTestFakeKeyEvent(self.dpy, shift_code, 0, 0)
         self.x11.XFlush(self.dpy)
         return t
 
@@ -85,6 +101,7 @@ class Program:
         self.read = 0
         self.loud = []    # (kind, write time, first heard, end heard)
         self.queues = []  # times sound was queued on the device
+        self.queue_bytes = []  # (time, bytes) of each of those
         self.speech_end = 0  # end of the last loud sample of the program's own sound
         self.chunk_ms = 0.0
         self.pending = ""
@@ -108,6 +125,7 @@ class Program:
                     self.speech_end = max(self.speech_end, int(p[4]))
             elif p[0] == "queue":
                 self.queues.append(int(p[1]))
+                self.queue_bytes.append((int(p[1]), int(p[2])))
             elif p[0] == "open" and int(p[2]) > 0:
                 self.chunk_ms = int(p[6]) * 1000 / int(p[2])  # of the device opened last
 
@@ -244,6 +262,9 @@ class Bench:
         win = os.path.join(self.work, "win")
         os.makedirs(win)
         shutil.copy(os.path.join(self.build, "share/teluva/TELUVA.INI"), win)
+        # The sound of "desistiu" (an empty name given up), as it is queued on the device.
+        with wave.open(os.path.join(self.build, "share/teluva/som/sonateca/KTDESIST.wav")) as w:
+            self.gave_up_bytes = w.getnframes() * w.getsampwidth() * w.getnchannels()
         self.media = os.path.join(self.work, "t.wav")
         subprocess.run(["sox", "-q", "-n", "-r", "44100", "-b", "16", "-c", "2", self.media,
                         "synth", "30", "sine", "440", "vol", "0.5"], check=True)
@@ -381,12 +402,15 @@ def file_list(b, count, timeout_s):
     p.quiet()
     p.first_loud("S", b.keys.press("a"))
     p.quiet()
-    p.type("*")
+    p.echo_end(b.keys.press("asterisk", shift=True))
     p.quiet()
     t = b.keys.press("Return")
-    # Enter has its own echo, queued at once; the first name is the next sound queued.
-    queued = p.wait_for(lambda: ([q for q in p.queues if q >= t][1:2] or [None])[0], timeout_s)
-    heard = p.first_loud("S", queued, timeout_s=timeout_s) if queued is not None else None
+    # Enter itself is not spoken: the first sound after it is the list's first name. An empty
+    # line would be given up instead ("desistiu"), which must never pass for a name.
+    queued = p.wait_for(lambda: next((q for q in p.queue_bytes if q[0] >= t), None), timeout_s)
+    if queued is not None and queued[1] == b.gave_up_bytes:
+        sys.exit("the list did not open: the program gave up the empty name")
+    heard = p.first_loud("S", queued[0], timeout_s=timeout_s) if queued is not None else None
     name = "list %d" % count
     b.add(name, (heard - t) / MS if heard is not None else float("inf"))
     p.end()
@@ -450,9 +474,8 @@ ROWS = [
     ("rss playing", "RSS while playing", "MB", 60, None, "2 s into a 44.1 kHz WAV via menu A"),
     ("pss playing", "PSS while playing", "MB", None, None, ""),
     ("list 10000", "file list, 10,000 names -> first name heard", "ms", 100, None,
-     "menu A, '*', Enter; names share their first 23 letters; to the first sample of the first "
-     "name, which is queued after Enter's own echo and waits for it to end (the echo is heard "
-     "about 20 ms after Enter); bench_folder_list times the list's opening alone"),
+     "menu A, '*' (Shift+8), Enter; names share their first 23 letters; to the first loud "
+     "sample of the first name; bench_folder_list times the list's opening alone"),
     ("list 100000", "file list, 100,000 names -> first name heard", "ms", 1000, None,
      "the same; 'inf': nothing heard within 30 s"),
     ("text_ms", "reading a 10 MB text: the whole walk", "ms", None, None,
