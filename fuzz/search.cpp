@@ -33,7 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         do {
             if (rec.name.empty() || rec.name != rec.findData.fileName) std::abort();
             pf::diskPath(rec.name);
-            if (++n > 100) std::abort();  // the folder has far fewer entries
+            // A search that never ends. A pattern may name any folder (the long run found
+            // "/tmp/*", with hundreds of entries), so the bound is far beyond real folders.
+            if (++n > 10000000) std::abort();
         } while (pf::findNext(rec) == pf::searchOk);
     }
     pf::findClose(rec);
