@@ -36,11 +36,12 @@ start_xvfb() {
     xset r off
 }
 
-# Waits for a visible window matching the xdotool search arguments, gives it the input focus
-# (there is no window manager to do it) and prints its id.
+# Waits for a visible window matching the xdotool search arguments (at most a minute: a busy
+# machine may take seconds to start a program), gives it the input focus (there is no window
+# manager to do it) and prints its id.
 focus_window() {
     local win=""
-    for _ in $(seq 100); do
+    for _ in $(seq 600); do
         win="$(xdotool search --onlyvisible "$@" 2>/dev/null | head -1 || true)"
         [[ -n "$win" ]] && break
         sleep 0.1
