@@ -26,8 +26,9 @@ Usage: silence_watch.py FIFO LIMIT_MS KEY...   (a KEY "sleep:S" waits S seconds 
 "type:TEXT" types the text without measuring, "hold:KEYS" holds the keys down a while;
 with SILENCE_WATCH_PID set, Esc is pressed at the end until that process has gone;
 "quiet:KEY" presses KEY and expects silence to follow, for a key whose purpose is silence;
-"once:KEY" is measured like any key but never pressed again, for a key that changes what the
-keys after it do, such as Esc or a toggle)
+"KEY~UNDO~UNDO..." is a key that changes what the keys after it do (Esc, a toggle): before it is
+pressed again, the UNDO keys (a key, "hold:KEYS" or "type:TEXT") put the program back as it was
+before it; "once:KEY" is such a key that is never pressed again)
 The program's own sounds are 8-bit mono at 11,025 samples per second: 11,025 bytes a second.
 """
 import ctypes
@@ -161,6 +162,20 @@ def measure(keys, key, held):
     return (heard - t0) if heard is not None else float("inf"), wait_ms, detail
 
 
+def unmeasured(keys, step):
+    """A key, "hold:KEYS" or "type:TEXT" that puts the program back before a key is measured
+    again; pressed once the program is quiet."""
+    wait_quiet()
+    if step.startswith("type:"):
+        keys.send("type", step[5:], delay_ms=60)
+    elif step.startswith("hold:"):
+        keys.send("keydown", step[5:])
+        time.sleep(limit + 0.2)
+        keys.send("keyup", step[5:])
+    else:
+        keys.send("key", step)
+
+
 reader = threading.Thread(target=drain, daemon=True)
 reader.start()
 keys = Keys()
@@ -191,9 +206,11 @@ for key in sys.argv[3:]:
         continue
     # "hold:KEYS": pressed and held while the program reads them (a command that looks at
     # the modifiers still held, as the screen review's key does), then released.
+    key, *undo = key.split("~")
+    once = key.startswith("once:")
     held = key.startswith("hold:")
-    once = held or key.startswith("once:")
-    key = key.split(":", 1)[1] if held or key.startswith("once:") else key
+    key = key.split(":", 1)[1] if held or once else key
+    once = once or (held and not undo)
     for attempt in range(1, TRIES + 1):
         gap, wait_ms, detail = measure(keys, key, held)
         line = f"{key:>14}: first sound after {gap * 1000:.0f} ms"
@@ -209,7 +226,9 @@ for key in sys.argv[3:]:
             print(line + ": not measured")
             unsure.append(key)
             break
-        print(line + ": measured again")
+        print(line + ": measured again" + (" after " + " ".join(undo) if undo else ""))
+        for step in undo:
+            unmeasured(keys, step)
     worst = max(worst, gap)
 # The program is ended with Esc (not measured) while the pipe is still read: with nobody
 # reading it, the program's last sound would block its writer.
