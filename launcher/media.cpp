@@ -99,10 +99,23 @@ void sayPlaying(bool playing) {
     tlwin::playMessage(playing ? "KTTOCAND" : "KTPAUSAD");
 }
 
-// Waits for the next key; meanwhile says when the file has played to its end.
+// The media library plays on with no sound output: the user must not think it is broken.
+void warnSilentPlayback() {
+    std::cerr << "sonateca: aviso: nenhuma sa\u00edda de som para a m\u00eddia; ela toca em "
+                 "sil\u00eancio"
+              << std::endl;
+    tlwin::writeLnSpoken(
+        "Aviso: sem sa\xED"
+        "da de som, a m\xED"
+        "dia toca em sil\xEAncio.");
+}
+
+// Waits for the next key; meanwhile says when the file has played to its end, and that there
+// is no sound output when the media library found none only after playing began.
 uint8_t nextKey(bool& playing) {
     while (!TlCrt::waitForKey(150)) {
         std::string mode = quietMode("disp1");
+        if (platform::takeSilentPlaybackNotice()) warnSilentPlayback();
         if (player.lastMode == "playing" && mode == "stopped") {
             playing = false;
             tlwin::playMessage("KTFIMARQ");
@@ -218,17 +231,6 @@ bool playerKey(bool& playing) {
     }
     player.lastMode = quietMode("disp1");
     return true;
-}
-
-// The media library plays on with no sound output: the user must not think it is broken.
-void warnSilentPlayback() {
-    std::cerr << "sonateca: aviso: nenhuma sa\u00edda de som para a m\u00eddia; ela toca em "
-                 "sil\u00eancio"
-              << std::endl;
-    tlwin::writeLnSpoken(
-        "Aviso: sem sa\xED"
-        "da de som, a m\xED"
-        "dia toca em sil\xEAncio.");
 }
 
 }  // namespace

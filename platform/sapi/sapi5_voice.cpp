@@ -177,26 +177,48 @@ void SpdVoice::heard(size_t, SPDNotificationType type) {
     });
 }
 
+// The server's answer to LIST SYNTHESIS_VOICES, one "249-name<TAB>language<TAB>variant" line
+// a voice. Read in one pass: the library's own reading of it goes over the whole answer again
+// for every line, about a second of the program's time for the 13,000 voices of a usual server.
+std::vector<VoiceToken> voiceLines(const std::string& reply) {
+    std::vector<VoiceToken> tokens;
+    size_t at = 0;
+    while (at < reply.size()) {
+        size_t end = reply.find('\n', at);
+        if (end == std::string::npos) end = reply.size();
+        std::string line = reply.substr(at, end - at);
+        at = end + 1;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.rfind("249-", 0) != 0) continue;
+        const size_t tab = line.find('\t', 4);
+        const size_t tab2 = tab == std::string::npos ? tab : line.find('\t', tab + 1);
+        tokens.push_back({line.substr(4, tab - 4),
+                          tab == std::string::npos ? "" : line.substr(tab + 1, tab2 - tab - 1)});
+    }
+    return tokens;
+}
+
 int32_t SpdVoice::GetVoices(std::vector<VoiceToken>& tokens) {
-    auto got = std::make_shared<std::vector<VoiceToken>>();
+    // Only the server's answer is bounded; reading it is the program's own work.
+    auto reply = std::make_shared<std::string>();
     if (!call(
-            [got](SPDConnection* c) {
-                SPDVoice** list = spd_list_synthesis_voices(c);
-                for (SPDVoice** v = list; v != nullptr && *v != nullptr; ++v)
-                    got->push_back(
-                        {(*v)->name ? (*v)->name : "", (*v)->language ? (*v)->language : ""});
-                free_spd_voices(list);
+            [reply](SPDConnection* c) {
+                char* text = nullptr;
+                spd_execute_command_with_reply(c, "LIST SYNTHESIS_VOICES", &text);
+                if (text != nullptr) *reply = text;
+                free(text);
             },
             kListMs))
         return kFail;
+    std::vector<VoiceToken> got = voiceLines(*reply);
     auto rank = [](const VoiceToken& t) {
         std::string l = t.language;
         std::transform(l.begin(), l.end(), l.begin(), ::tolower);
         return l == "pt-br" ? 0 : l.rfind("pt", 0) == 0 ? 1 : 2;
     };
-    std::stable_sort(got->begin(), got->end(),
+    std::stable_sort(got.begin(), got.end(),
                      [&](const VoiceToken& a, const VoiceToken& b) { return rank(a) < rank(b); });
-    tokens = *got;
+    tokens = std::move(got);
     return kOk;
 }
 

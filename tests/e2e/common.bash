@@ -13,12 +13,14 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# Starts Xvfb on a free display of its own choosing and makes it this script's display. With
-# "standard", the keymap keeps the server's own keys (Ctrl+Alt+F1..F12), as on a real desktop.
+# Starts Xvfb on a free display of its own choosing and makes it this script's display; its
+# process is $xvfb_pid. With "standard", the keymap keeps the server's own keys
+# (Ctrl+Alt+F1..F12), as on a real desktop.
 start_xvfb() {
     exec 3>"$work/display"
     Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-    pids+=($!)
+    xvfb_pid=$!
+    pids+=($xvfb_pid)
     exec 3>&-
     for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.1; done
     [[ -s "$work/display" ]] || fail "Xvfb did not start"
@@ -34,11 +36,12 @@ start_xvfb() {
     xset r off
 }
 
-# Waits for a visible window matching the xdotool search arguments, gives it the input focus
-# (there is no window manager to do it) and prints its id.
+# Waits for a visible window matching the xdotool search arguments (at most a minute: a busy
+# machine may take seconds to start a program), gives it the input focus (there is no window
+# manager to do it) and prints its id.
 focus_window() {
     local win=""
-    for _ in $(seq 100); do
+    for _ in $(seq 600); do
         win="$(xdotool search --onlyvisible "$@" 2>/dev/null | head -1 || true)"
         [[ -n "$win" ]] && break
         sleep 0.1

@@ -23,25 +23,18 @@ until_true() {
     fail "gave up waiting for: $*"
 }
 
+# An X server on a free display of its own choosing (a display number picked here could be
+# taken by another test's server in the moment between the look and the start).
 start_x() {
-    local n
-    for n in $(shuf -i 60-250 -n 40); do
-        [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
-        Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-        local x=$!
-        for _ in $(seq 50); do
-            if xset -display ":$n" q >/dev/null 2>&1; then
-                pids+=("$x")
-                export DISPLAY=":$n"
-                return 0
-            fi
-            kill -0 "$x" 2>/dev/null || break
-            sleep 0.1
-        done
-        kill "$x" 2>/dev/null || true
-    done
-    fail "no X server"
+    exec 3>"$work/display"
+    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset >/dev/null 2>&1 &
+    pids+=($!)
+    exec 3>&-
+    until_true test -s "$work/display"
+    export DISPLAY=":$(head -1 "$work/display")"
+    until_true x_answers
 }
+x_answers() { xset q >/dev/null 2>&1; }
 
 # How many times the samples of a recorded message were heard after a byte offset.
 heard_count() {
@@ -77,7 +70,7 @@ same_screen() {
         convert "$got" -crop "$geo" +repage "$work/got-part.png"
         convert "$want" -crop "$geo" +repage "$work/want-part.png"
         diff=$(compare -metric AE "$work/got-part.png" "$work/want-part.png" null: 2>&1 || true)
-        [[ "$diff" == 0 ]] || { cp "$got" /tmp/sonateca-e2e-got.png; cp "$want" /tmp/sonateca-e2e-want.png; return 1; }
+        [[ "$diff" == 0 ]] || { cp "$got" "/tmp/sonateca-e2e-got-$$.png"; cp "$want" "/tmp/sonateca-e2e-want-$$.png"; return 1; }
     done
 }
 

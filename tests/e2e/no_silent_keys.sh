@@ -28,19 +28,35 @@ watch="$(dirname "$0")/silence_watch.py"
 
 # The player (A, the file's name) and then the CD player (C), from the menu; the program's
 # last key (Esc at the menu, its goodbye) is not measured, as the capture ends with the program:
-# the watcher presses it while it still reads the pipe.
-"$BIN/sonateca" &
-prog=$!
-focus_window --class sonateca >/dev/null
-SILENCE_WATCH_PID=$prog python3 "$watch" "$work/speech.pipe" "${SONATECA_SILENCE_LIMIT_MS:-300}" sleep:1 \
-    a "type:$work/tom.wav" Return \
-    space space Down Up Right Left Home Left End Right Page_Down minus Page_Up plus plus \
-    ctrl+k ctrl+l ctrl+r x F2 Tab F1 sleep:1 quiet:Control_L hold:ctrl+alt+F9 Escape Escape \
-    c l a v ctrl+k ctrl+l ctrl+r p d x sleep:1 quiet:Control_L e f i s F1 sleep:1 \
-    quiet:Control_R hold:ctrl+alt+F9 Escape Escape ||
-    fail "a key was followed by silence"
-kill -0 "$prog" 2>/dev/null &&
-    fail "the program did not end on Esc (window: $(xdotool search --class sonateca getwindowname 2>&1 | head -1))"
-wait "$prog" || fail "the program did not end with exit code 0"
-prog=""
+# the watcher presses it while it still reads the pipe. A key that changes what the keys after
+# it do carries the keys that undo it (after ~), pressed before it is measured again; when the
+# machine held up every try of a key (the watcher exits 2), the whole session is run again, at
+# most three times.
+session() {
+    "$BIN/sonateca" &
+    prog=$!
+    focus_window --class sonateca >/dev/null
+    local rc=0
+    SILENCE_WATCH_PID=$prog SILENCE_WATCH_RIG=$xvfb_pid python3 "$watch" "$work/speech.pipe" \
+        "${SONATECA_SILENCE_LIMIT_MS:-300}" sleep:1 \
+        a~Escape "type:$work/tom.wav" "Return~Escape~a~type:$work/tom.wav" \
+        space~space space~space Down Up Right Left Home Left End Right Page_Down minus Page_Up \
+        plus plus ctrl+k ctrl+l ctrl+r x F2 Tab F1 sleep:1 quiet:Control_L \
+        hold:ctrl+alt+F9~Escape Escape~hold:ctrl+alt+F9 Escape~t \
+        c~Escape l a v ctrl+k ctrl+l ctrl+r p d x sleep:1 quiet:Control_L e f i s F1 sleep:1 \
+        quiet:Control_R hold:ctrl+alt+F9~Escape Escape~hold:ctrl+alt+F9 Escape~c || rc=$?
+    ((rc != 1)) || fail "a key was followed by silence"
+    kill -0 "$prog" 2>/dev/null &&
+        fail "the program did not end on Esc (window: $(xdotool search --class sonateca getwindowname 2>&1 | head -1))"
+    wait "$prog" || fail "the program did not end with exit code 0"
+    prog=""
+    return "$rc"
+}
+for try in 1 2 3; do
+    rc=0
+    session || rc=$?
+    ((rc == 0)) && break
+    ((try < 3)) || fail "the machine held the program off the CPU in every session"
+    echo "session $try: some presses were held off the CPU; the session again"
+done
 echo "no silent keys end to end: ok"

@@ -20,16 +20,18 @@ run() {
     prog=$!
     focus_window --class sonateca >/dev/null
 }
+# Waits for the program, or whatever the test waits for, at most a minute: a busy machine may
+# take many seconds, and only a program that never gets there is at fault.
 finish() {
     xdotool key f 2>/dev/null || true
-    for _ in $(seq 100); do kill -0 "$prog" 2>/dev/null || break; sleep 0.1; done
+    for _ in $(seq 600); do kill -0 "$prog" 2>/dev/null || break; sleep 0.1; done
     kill -0 "$prog" 2>/dev/null && fail "the program did not end"
     prog=""
 }
 # Bytes of a capture that are not 8-bit silence.
 heard() { [[ -f "$1" ]] && tr -d '\200\000' <"$1" | wc -c || echo 0; }
 wait_heard() {
-    for _ in $(seq 150); do (($(heard "$1") > $2)) && return 0; sleep 0.1; done
+    for _ in $(seq 600); do (($(heard "$1") > $2)) && return 0; sleep 0.1; done
     fail "nothing heard in $1"
 }
 # The tone at second $2 of the media capture, in Hz, within 3%.
@@ -86,7 +88,7 @@ xdotool key n
 sleep 1
 xdotool type --delay 20 2
 xdotool key Return
-for _ in $(seq 150); do [[ -f "$media" && $(stat -c %s "$media") -ge $((2 * 176400)) ]] && break; sleep 0.1; done
+for _ in $(seq 600); do [[ -f "$media" && $(stat -c %s "$media") -ge $((2 * 176400)) ]] && break; sleep 0.1; done
 tone_at 0.5 880
 xdotool key Escape
 sleep 0.5
@@ -99,7 +101,7 @@ sox -q -n -r 44100 -b 16 -c 2 'x y".wav' synth 2 sine 660 vol 0.5
 cp 'x y".wav' '"inicio.wav'
 fresh arg
 run 'x y".wav'
-for _ in $(seq 150); do [[ -f "$media" && $(stat -c %s "$media") -ge 300000 ]] && break; sleep 0.1; done
+for _ in $(seq 600); do [[ -f "$media" && $(stat -c %s "$media") -ge 300000 ]] && break; sleep 0.1; done
 tone_at 0.5 660
 xdotool key Escape
 finish
@@ -109,7 +111,7 @@ xdotool key a
 sleep 0.5
 xdotool type --delay 20 '"inicio.wav'
 xdotool key Return
-for _ in $(seq 150); do [[ -f "$media" && $(stat -c %s "$media") -ge 300000 ]] && break; sleep 0.1; done
+for _ in $(seq 600); do [[ -f "$media" && $(stat -c %s "$media") -ge 300000 ]] && break; sleep 0.1; done
 tone_at 0.5 660
 xdotool key Escape
 sleep 0.5

@@ -1,10 +1,14 @@
 // The SAPI 5 and SAPI 5.4 bridges on a real speech-dispatcher server that each test starts for
 // itself (own socket and configuration, espeak-ng module, sound into libao's null driver).
 #include <gtest/gtest.h>
+#include <libspeechd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "console/testing.h"
 #include "engines/TLSAPI54.h"
@@ -59,6 +63,33 @@ TEST_F(Sapi5Test, VoicesAreTheServersAndAVoiceOutOfRangeIsTheFirst) {
     }
     // A rate the voice refuses is no failure.
     EXPECT_TRUE(sapi5unit::start(unit_, platform::sapi5::VoiceClass::Sapi5, 1, 15, ""));
+}
+
+TEST_F(Sapi5Test, TheVoiceListIsAllTheServersVoicesBrazilianPortugueseFirst) {
+    using Voice = std::pair<std::string, std::string>;
+    std::vector<Voice> theirs;
+    char* error = nullptr;
+    SPDConnection* c = spd_open2("test", "list", nullptr, SPD_MODE_SINGLE, nullptr, 0, &error);
+    free(error);
+    ASSERT_NE(c, nullptr);
+    SPDVoice** list = spd_list_synthesis_voices(c);
+    for (SPDVoice** v = list; v != nullptr && *v != nullptr; ++v)
+        theirs.emplace_back((*v)->name, (*v)->language);
+    free_spd_voices(list);
+    spd_close(c);
+
+    auto voice = platform::sapi5::createVoice(platform::sapi5::VoiceClass::Sapi5);
+    ASSERT_TRUE(voice);
+    std::vector<platform::sapi5::VoiceToken> tokens;
+    ASSERT_EQ(voice->GetVoices(tokens), platform::sapi5::kOk);
+    ASSERT_FALSE(tokens.empty());
+    EXPECT_EQ(tokens.front().language, "pt-BR");
+    std::vector<Voice> ours;
+    for (const auto& t : tokens) ours.emplace_back(t.name, t.language);
+    std::sort(theirs.begin(), theirs.end());
+    std::sort(ours.begin(), ours.end());
+    EXPECT_GT(ours.size(), 1u);
+    EXPECT_TRUE(ours == theirs) << ours.size() << " voices against the server's " << theirs.size();
 }
 
 TEST_F(Sapi5Test, SpeechRunsOnUntilTheServerSaysItEnded) {

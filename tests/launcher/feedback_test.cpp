@@ -135,12 +135,22 @@ TEST_F(PlayersHeard, TheEndOfAFileIsSaidOnceAndTheVolumeIsKeptForTheNextFile) {
     openFile(wav);
     EXPECT_TRUE(sent("setaudio disp1 volume to 500"));
     key_feeder::KeyFeeder keys;
-    keys.then([] { SDL_Delay(900); });  // the file plays to its end meanwhile
-    keys.then([] { SDL_Delay(400); });
+    Names heard;
+    auto listen = [&] {
+        for (auto& name : ear.take()) heard.push_back(name);
+    };
+    // No key until the end has been said, however long the file takes to play; then the player
+    // goes on looking for half a second, and says nothing more.
+    keys.when([&] {
+        listen();
+        return std::find(heard.begin(), heard.end(), "KTFIMARQ") != heard.end();
+    });
+    keys.when([] { return false; }, std::chrono::milliseconds(500));
     keys.add("Esc");
     SonaTeca::playMediaFile();
     EXPECT_FALSE(keys.ranOut());
-    EXPECT_EQ(ear.take(), (Names{"KTF1AJUD", "KTFIMARQ", "KTOK"}));
+    listen();
+    EXPECT_EQ(heard, (Names{"KTF1AJUD", "KTFIMARQ", "KTOK"}));
 }
 
 TEST_F(PlayersHeard, CdKeysSayTheTrackTheStateAndTheEnds) {

@@ -271,23 +271,30 @@ TEST(MciReply, NumbersAsTheLauncherReadsThem) {
 
 namespace {
 
-// With no sound output the media library plays on in silence: the user is told, once.
+// With no sound output the media library plays on in silence: the user is told, once, while the
+// file plays (the library finds out only once it has begun), with no key pressed.
 TEST_F(MediaPlayer, PlayingWithoutSoundOutputIsReported) {
     platform::mci_testing::setMediaOptions("ao=alsa;audio-device=alsa/sonateca-none;vo=null");
     ::testing::internal::CaptureStderr();
     key_feeder::KeyFeeder keys;
     openTyped(keys, wav);
     ASSERT_TRUE(deviceOpen);
+    auto warnings = [] {
+        int n = 0;
+        for (const auto& line : screen())
+            n += line.rfind(
+                     "Aviso: sem sa\xED"
+                     "da de som",
+                     0) == 0;
+        return n;
+    };
+    bool told = false;
+    keys.when([&] { return told = warnings() > 0; });
     keys.add("Esc");
     SonaTeca::playMediaFile();
     const std::string written = ::testing::internal::GetCapturedStderr();
-    int warnings = 0;
-    for (const auto& line : screen())
-        warnings += line.rfind(
-                        "Aviso: sem sa\xED"
-                        "da de som",
-                        0) == 0;
-    EXPECT_EQ(warnings, 1);
+    EXPECT_TRUE(told);
+    EXPECT_EQ(warnings(), 1);
     EXPECT_NE(written.find("sil\u00eancio"), std::string::npos) << written;
 }
 

@@ -7,9 +7,12 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -34,6 +37,12 @@ public:
     }
     // Something the test does at that point instead of a key (it may press keys itself).
     void then(std::function<void()> step) { steps_.push_back(std::move(step)); }
+    // No key until ready() holds, looked at each time the program waits for one, or until the
+    // bound has passed since the first look: for what the program does on its own meanwhile.
+    void when(std::function<bool()> ready,
+              std::chrono::milliseconds bound = std::chrono::seconds(30)) {
+        steps_.push_back(lookFor(std::move(ready), bound, std::make_shared<Until>()));
+    }
     bool done() const { return steps_.empty(); }
     // The program asked for a key after the last one: it was given Esc.
     bool ranOut() const { return ranOut_; }
@@ -60,6 +69,16 @@ public:
     }
 
 private:
+    using Until = std::optional<std::chrono::steady_clock::time_point>;
+    std::function<void()> lookFor(std::function<bool()> ready, std::chrono::milliseconds bound,
+                                  std::shared_ptr<Until> until) {
+        return [this, ready, bound, until] {
+            const auto now = std::chrono::steady_clock::now();
+            if (!*until) *until = now + bound;
+            if (!ready() && now < **until) steps_.push_front(lookFor(ready, bound, until));
+        };
+    }
+
     void addWord(std::string w) {
         uint16_t mod = KMOD_NONE;
         while (w.size() > 1 && (w[0] == '^' || w[0] == '+' || w[0] == '@')) {
