@@ -100,6 +100,7 @@ start() {
     wid=""
     for _ in $(seq 1200); do
         wid="$(xdotool search --name 'review_e2e' 2>/dev/null | head -1)" && [[ -n "$wid" ]] && break
+        kill -0 "$prog_pid" 2>/dev/null || break  # ended without a window: say why at once
         sleep 0.1
     done
     [[ -n "$wid" ]] || fail "no window: $(grep -v CRITICAL "$tmp/prog.log" | tail -5)"
