@@ -95,12 +95,16 @@ class MidiDevice : public Device {
             state_ = State::stopped;
             return 0;
         }
-        if (driver_ == nullptr) driver_ = new_fluid_audio_driver(settings_, synth_);
+        // The driver's thread walks the synthesizer's list of players and reads their clocks
+        // with no lock: a player is added to it, set up and started while no driver renders.
+        stopDriver();
         player_ = new_fluid_player(synth_);
-        if (driver_ == nullptr || player_ == nullptr) return MCIERR_HARDWARE;
+        if (player_ == nullptr) return MCIERR_HARDWARE;
         fluid_player_add_mem(player_, bytes_.data() + info_.offset, info_.size);
         fluid_player_seek(player_, static_cast<int>(tick));
         fluid_player_play(player_);
+        driver_ = new_fluid_audio_driver(settings_, synth_);
+        if (driver_ == nullptr) return MCIERR_HARDWARE;
         state_ = State::playing;
         return 0;
     }
@@ -179,16 +183,15 @@ class MidiDevice : public Device {
     }
 
     // The player is called back from the driver's thread while it renders, and stopping it does
-    // not wait for a callback under way: it may only be deleted while no driver runs.
+    // not wait for a callback under way: it may only be deleted while no driver runs. Without a
+    // player there is nothing to render: the driver starts again with the next one.
     void dropPlayer() {
         if (player_ == nullptr) return;
         fluid_player_stop(player_);
-        const bool running = driver_ != nullptr;
         stopDriver();
         delete_fluid_player(player_);
         player_ = nullptr;
         fluid_synth_all_sounds_off(synth_, -1);
-        if (running) driver_ = new_fluid_audio_driver(settings_, synth_);
     }
 
     void stopDriver() {

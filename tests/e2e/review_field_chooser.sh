@@ -16,11 +16,13 @@ trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # Our own X server. Other tests may start theirs at the same moment and take the display number
-# this one chose, which then ends at once: try again with a fresh one.
+# this one chose, which then ends at once: try again with a fresh one. It never resets: a server
+# that resets when its last client leaves (after xset and setxkbmap) drops their settings and
+# refuses a client that connects during the reset, such as the program's window.
 start_x() {
     : >"$tmp/display"
     exec 5>"$tmp/display"
-    Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+    Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
     xvfb_pid=$!
     exec 5>&-
     for _ in $(seq 600); do [[ -s "$tmp/display" ]] && break; sleep 0.1; done
@@ -98,6 +100,7 @@ start() {
     wid=""
     for _ in $(seq 1200); do
         wid="$(xdotool search --name 'review_e2e' 2>/dev/null | head -1)" && [[ -n "$wid" ]] && break
+        kill -0 "$prog_pid" 2>/dev/null || break  # ended without a window: say why at once
         sleep 0.1
     done
     [[ -n "$wid" ]] || fail "no window: $(grep -v CRITICAL "$tmp/prog.log" | tail -5)"
