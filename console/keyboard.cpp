@@ -392,8 +392,10 @@ bool silenced() {
     return state.silenced;
 }
 
-bool waitForKey(uint16_t milliseconds) {
-    if (keyPressed()) return true;
+namespace {
+
+// Sleeps until a key is queued or the time is up; true when a key is queued.
+bool sleepUntilKey(uint16_t milliseconds) {
     // The pumps sleep until the next source is due: this one wakes them at the time limit.
     struct Deadline : platform::PumpSource {
         std::chrono::steady_clock::time_point end;
@@ -407,14 +409,29 @@ bool waitForKey(uint16_t milliseconds) {
     } deadline;
     deadline.end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     platform::addPumpSource(&deadline);
+    // keyPressed pumps, and may be what finds the time up: only then is passed worth reading.
+    // Read before it, a deadline serviced inside it left nothing to wake the wait that followed.
+    while (!keyPressed() && !deadline.passed) platform::waitMessage();
+    platform::removePumpSource(&deadline);
+    return state.keyCount > 0;
+}
+
+}  // namespace
+
+bool waitForKey(uint16_t milliseconds) {
+    if (keyPressed()) return true;
     state.waiting = true;
     state.silenced = false;
     if (state.focused) detail::showCaretNow();
-    while (!deadline.passed && !keyPressed()) platform::waitMessage();
+    bool key = sleepUntilKey(milliseconds);
     if (state.focused) detail::hideCaretNow();
     state.waiting = false;
-    platform::removePumpSource(&deadline);
-    return state.keyCount > 0;
+    return key;
+}
+
+bool delayOrKey(uint16_t milliseconds) {
+    if (keyPressed()) return true;
+    return sleepUntilKey(milliseconds);
 }
 
 void processMessages() {

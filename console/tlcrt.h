@@ -102,6 +102,9 @@ void waitMessage();
 // Sleeps that long (while servicing pump sources), then processMessages, then the console
 // window's own messages.
 void delay(uint16_t milliseconds);
+// Sleeps as delay does, but ends as soon as a key is queued (it stays there); true when one is.
+// Not a wait for the user: no caret, and the line being shown goes on being the program's.
+bool delayOrKey(uint16_t milliseconds);
 // Empties the key queue, destroys the window and ends the program with exit code 0.
 [[noreturn]] void closeConsole();
 // Posts a message to the console window (wake-ups 1123 and 2980, MM_WOM_DONE); any thread.

@@ -266,6 +266,7 @@ struct DiscWatch {
 };
 
 // The position, rewritten on its line every 100 ms until a key; that key is the next command.
+// The key is taken as soon as it comes: the user hears its answer without the rest of the 100 ms.
 uint8_t showPosition() {
     sendMci("set unidcd time format tmsf");
     DiscWatch watch;
@@ -274,8 +275,7 @@ uint8_t showPosition() {
         TlCrt::write(std::string(mciReply()) + "\r");
         TlCrt::flush();
         watch.look(mciReply());
-        TlCrt::delay(100);
-    } while (!TlCrt::keyPressed());
+    } while (!TlCrt::delayOrKey(100));
     uint8_t key = upperCaseKey(TlCrt::readKey());
     TlCrt::writeLn();
     return key;

@@ -1,7 +1,9 @@
 // The key-down, character and key-up translation, through SDL events and the window procedure.
 #include <SDL.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "console_fixture.h"
@@ -485,3 +487,37 @@ TEST_F(ConsoleTest, DelaySleepsThenHandlesWaitingKeys) {
 }
 
 }  // namespace
+
+// A loop that shows something until a key (the CD player's position line) answers the key when
+// it comes, not when its sleep is over, and is not taken for a wait for the user.
+TEST_F(ConsoleTest, AKeyEndsADelayAndStaysQueued) {
+    openSmall();
+    struct LatePress : platform::PumpSource {
+        std::chrono::steady_clock::time_point at =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(50);
+        bool pressed = false, sawWaiting = false;
+        int msUntilDue() override {
+            if (pressed) return -1;
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                at - std::chrono::steady_clock::now());
+            return static_cast<int>(std::max<int64_t>(0, left.count()));
+        }
+        void service() override {
+            pressed = true;
+            sawWaiting = waiting();
+            pressKey(SDL_SCANCODE_X);
+        }
+    } press;
+    platform::addPumpSource(&press);
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(TlCrt::delayOrKey(30000));
+    // Ended by the key: far short of its 30 s however busy the machine.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    platform::removePumpSource(&press);
+    EXPECT_TRUE(press.pressed);
+    EXPECT_FALSE(press.sawWaiting);
+    EXPECT_EQ(drainKeys(), std::vector<int>{'x'});
+    // No key: each sleeps its time and says so (waitForKey is the media player's idle loop).
+    EXPECT_FALSE(TlCrt::delayOrKey(20));
+    EXPECT_FALSE(TlCrt::waitForKey(20));
+}
