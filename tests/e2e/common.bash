@@ -13,6 +13,22 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+# Whether the middle of a recorded message (a WAVE file, $1) is in a raw capture of the program's
+# sound ($2, by default $work/capture.raw): the program played that message.
+heard() {
+    python3 - "${2:-$work/capture.raw}" "$1" <<'PY'
+import sys
+try:
+    capture = open(sys.argv[1], 'rb').read()
+except FileNotFoundError:
+    sys.exit(1)
+wav = open(sys.argv[2], 'rb').read()
+samples = wav[wav.index(b'data') + 8:]
+piece = samples[len(samples) // 4: len(samples) // 4 + 1500]
+sys.exit(0 if piece in capture else 1)
+PY
+}
+
 # Starts Xvfb on a free display of its own choosing and makes it this script's display; its
 # process is $xvfb_pid. With "standard", the keymap keeps the server's own keys
 # (Ctrl+Alt+F1..F12), as on a real desktop.

@@ -37,17 +37,6 @@ export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio" SDL_DISKAUDIODELAY=1
 mkdir -p "$work/elsewhere"
 cd "$work/elsewhere"
 
-# Whether the middle of a recorded message is in the capture.
-heard() {
-    python3 - "$work/capture.raw" "$1" <<'PY'
-import sys
-capture = open(sys.argv[1], 'rb').read()
-wav = open(sys.argv[2], 'rb').read()
-samples = wav[wav.index(b'data') + 8:]
-piece = samples[len(samples) // 4: len(samples) // 4 + 1500]
-sys.exit(0 if piece in capture else 1)
-PY
-}
 wait_for() {  # command... : up to 30 s
     for _ in $(seq 300); do "$@" && return 0; sleep 0.1; done
     return 1

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # End to end, as a user would: the program under its own Xvfb with the Brazilian keyboard, keys
 # typed with xdotool, the sound the media player makes captured as raw PCM and its tone checked.
-# A file on the command line plays and Esc ends with exit code 0; A, a typed name and Enter play
-# from the menu; C plays the CD image mapped to drive D, and V goes back a track.
+# A file on the command line plays and Esc ends with exit code 0, and its end is said without a
+# key; A, a typed name and Enter play from the menu; C plays the CD image mapped to drive D, and V
+# goes back a track.
 set -euo pipefail
 BIN="${SONATECA_BINARY_DIR:?}"
 source "$(dirname "$0")/common.bash"
@@ -60,6 +61,20 @@ tone_at() {
 start "$work/arg.raw" "$work/tom.wav"
 sounded "$work/arg.raw" 350000
 tone_at "$work/arg.raw" 0.5 440
+xdotool key Escape
+ended
+
+# A file that plays to its end is said to have ended ("fim do arquivo") with no key pressed.
+# mpv's null output keeps time as a device would: the file takes its 2 s.
+SONATECA_MEDIA_OPTIONS="ao=null;vo=null" "$BIN/sonateca" "$work/tom.wav" &
+prog=$!
+focus_window --class sonateca >/dev/null
+said_end=""
+for _ in $(seq 300); do
+    heard "$BIN/share/teluva/som/sonateca/KTFIMARQ.wav" "$work/speech.raw" && said_end=1 && break
+    sleep 0.1
+done
+[[ -n "$said_end" ]] || fail "the end of the file was not said within 30 s"
 xdotool key Escape
 ended
 

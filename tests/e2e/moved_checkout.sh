@@ -26,16 +26,6 @@ unset SONATECA_BUILD
 
 "$moved/run.sh" >"$work/run.out" 2>"$work/run.err" &
 prog=$!
-heard() {
-    python3 - "$work/capture.raw" "$1" <<'PY'
-import sys
-capture = open(sys.argv[1], 'rb').read()
-wav = open(sys.argv[2], 'rb').read()
-samples = wav[wav.index(b'data') + 8:]
-piece = samples[len(samples) // 4: len(samples) // 4 + 1500]
-sys.exit(0 if piece in capture else 1)
-PY
-}
 greeted=""
 for _ in $(seq 9000); do  # the build may take minutes on a busy machine
     kill -0 "$prog" 2>/dev/null || fail "run.sh ended: $(tail -20 "$work/run.err")"
