@@ -53,10 +53,12 @@ bool CdDisc::load() {
     failedAt_ = std::chrono::steady_clock::now();
     failedStamp_ = isImage_ ? sheetStamp() : 0;
     ++openCount;
-    // An image is read as BIN/CUE and nothing else. Left to guess, libcdio hands a sheet its
-    // BIN/CUE reader refuses to its Nero reader, which reads past the end of a short file (an
-    // empty or one-byte sheet) into memory it never filled, and corrupted the heap in a fuzz run.
-    cdio_ = cdio_open(source().c_str(), isImage_ ? DRIVER_BINCUE : DRIVER_UNKNOWN);
+    if (isImage_ && !image_.dataIsPlain()) return false;
+    // An image is read as BIN/CUE and nothing else, anything else as a drive. Left to guess,
+    // libcdio hands a sheet its BIN/CUE reader refuses to its Nero reader, which reads past the
+    // end of a short file (an empty or one-byte sheet) into memory it never filled, and corrupted
+    // the heap in a fuzz run; and it opens a FIFO named as a drive, and waits there for ever.
+    cdio_ = cdio_open(source().c_str(), isImage_ ? DRIVER_BINCUE : DRIVER_DEVICE);
     if (cdio_ == nullptr) return false;
     track_t first = cdio_get_first_track_num(cdio_);
     track_t count = cdio_get_num_tracks(cdio_);

@@ -126,6 +126,14 @@ CueImage::CueImage(const std::string& source) : source_(source) {
     if (!ec) source_ = folder_ + "/disc.cue";
 }
 
+bool CueImage::dataIsPlain() const {
+    std::string data = whereLibraryLooks(source_);
+    if (data.empty()) return true;
+    std::error_code ec;
+    fs::file_status status = fs::status(data, ec);
+    return !fs::exists(status) || fs::is_regular_file(status);
+}
+
 CueImage::~CueImage() {
     std::error_code ec;
     if (!folder_.empty()) fs::remove_all(folder_, ec);

@@ -17,6 +17,9 @@ class CueImage {
 
     // What to give libcdio and the player.
     const std::string& source() const { return source_; }
+    // False when the data file libcdio opens for this sheet is there but is not a plain file:
+    // a FIFO would hold that open for ever.
+    bool dataIsPlain() const;
 
   private:
     std::string source_;

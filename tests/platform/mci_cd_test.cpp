@@ -1,4 +1,12 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
 #include <fstream>
+#include <mutex>
+#include <thread>
 
 #include "mci_support.h"
 
@@ -228,6 +236,67 @@ TEST_F(MciTest, ABadSheetIsNotReadAgainAtEveryQuestion) {
     EXPECT_EQ(text("status unidcd ready"), "true");
     EXPECT_EQ(text("status unidcd number of tracks"), "1");
     ASSERT_EQ(mci("close unidcd").code, 0u);
+    unsetenv("TELUVA_WINDIR");
+}
+
+// Opens the FIFOs for writing if the test has not ended in 20 s, and every second after: a reader
+// stuck in its open of one gets the end of the file, and the test its failure instead of hanging.
+class FifoWatch {
+  public:
+    explicit FifoWatch(std::vector<std::string> fifos) : fifos_(std::move(fifos)) {
+        thread_ = std::thread([this] {
+            std::unique_lock<std::mutex> lock(mutex_);
+            auto wait = std::chrono::seconds(20);
+            while (!done_.wait_for(lock, wait, [this] { return ended_; })) {
+                for (const auto& f : fifos_) {
+                    int fd = open(f.c_str(), O_WRONLY | O_NONBLOCK);  // fails with no reader
+                    if (fd >= 0) {
+                        unblocked_ = true;
+                        close(fd);
+                    }
+                }
+                wait = std::chrono::seconds(1);
+            }
+        });
+    }
+    // True when a reader had to be let go.
+    bool end() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            ended_ = true;
+        }
+        done_.notify_all();
+        thread_.join();
+        return unblocked_;
+    }
+
+  private:
+    std::vector<std::string> fifos_;
+    std::mutex mutex_;
+    std::condition_variable done_;
+    bool ended_ = false;
+    bool unblocked_ = false;
+    std::thread thread_;
+};
+
+// A FIFO where the disc's data or the drive should be: no disc, at once. libcdio would wait in
+// its open of the FIFO for a writer that never comes.
+TEST_F(MciTest, AFifoForADiscIsNoDiscAndHoldsNothing) {
+    const std::string cue = dir.file("fila.cue");
+    std::ofstream(cue) << "FILE \"fila.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n";
+    ASSERT_EQ(mkfifo(dir.file("fila.bin").c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo(dir.file("drive").c_str(), 0600), 0);
+    std::ofstream(dir.file("TELUVA.INI")) << "[CDAUDIO]\nD=" << cue << "\nE=" << dir.file("drive")
+                                          << "\n";
+    setenv("TELUVA_WINDIR", dir.path().c_str(), 1);
+    FifoWatch watch({dir.file("fila.bin"), dir.file("drive")});
+    for (const char* letter : {"D", "E"}) {
+        ASSERT_EQ(mci(std::string("open ") + letter + ": type cdaudio alias cd").code, 0u);
+        EXPECT_EQ(text("status cd ready"), "false") << letter;
+        EXPECT_EQ(mci("play cd").code, MCIERR_DEVICE_NOT_READY) << letter;
+        ASSERT_EQ(mci("close cd").code, 0u);
+    }
+    EXPECT_FALSE(watch.end()) << "the CD layer waited in a FIFO";
     unsetenv("TELUVA_WINDIR");
 }
 
