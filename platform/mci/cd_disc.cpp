@@ -53,7 +53,7 @@ bool CdDisc::load() {
     failedAt_ = std::chrono::steady_clock::now();
     failedStamp_ = isImage_ ? sheetStamp() : 0;
     ++openCount;
-    if (isImage_ && !image_.dataIsPlain()) return false;
+    if (isImage_ && !image_.safeForLibrary()) return false;
     // An image is read as BIN/CUE and nothing else, anything else as a drive. Left to guess,
     // libcdio hands a sheet its BIN/CUE reader refuses to its Nero reader, which reads past the
     // end of a short file (an empty or one-byte sheet) into memory it never filled, and corrupted

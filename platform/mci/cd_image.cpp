@@ -79,6 +79,40 @@ std::string whereLibraryLooks(const std::string& sheet) {
     return sheet.substr(0, sheet.size() - 3) + (ext == "cue" ? "bin" : "BIN");
 }
 
+// The sheet libcdio parses for a source: the source when it is a sheet, else the sheet named
+// like its data ("bin" becomes "cue", "BIN" "CUE"); empty when libcdio takes it for neither.
+std::string sheetLibraryReads(const std::string& source) {
+    if (source.size() < 4 || source[source.size() - 4] != '.') return {};
+    std::string ext = source.substr(source.size() - 3), stem = source.substr(0, source.size() - 3);
+    if (ext == "cue" || ext == "CUE") return source;
+    if (ext == "bin") return stem + "cue";
+    if (ext == "BIN") return stem + "CUE";
+    return {};
+}
+
+// Whether a sheet numbers its tracks 1, 2, 3 and so on, to 99 at most. libcdio writes past the
+// end of its track table when the first track is numbered 66 or more.
+bool tracksInOrder(const std::string& sheet) {
+    std::ifstream in(sheet, std::ios::binary);
+    std::string text = files::readAtMost(in, kMostSheetBytes);
+    std::replace(text.begin(), text.end(), '\r', '\n');
+    std::istringstream lines(text);
+    std::string line;
+    int expected = 1;
+    for (size_t after = 0; std::getline(lines, line);) {
+        if (!startsWithWord(line, "TRACK", after)) continue;
+        size_t i = line.find_first_not_of(" \t", after);
+        if (i == std::string::npos) return false;
+        size_t end = std::min(line.find_first_of(" \t", i), line.size());
+        std::string number = line.substr(i, end - i);
+        if (number.size() > 3 || !std::all_of(number.begin(), number.end(), ::isdigit))
+            return false;
+        if (std::stoi(number) != expected || expected > 99) return false;
+        ++expected;
+    }
+    return expected > 1;
+}
+
 std::string privateFolder() {
     for (const char* variable : {"XDG_RUNTIME_DIR", "TMPDIR", ""}) {
         const char* value = *variable ? std::getenv(variable) : "/tmp";
@@ -126,12 +160,15 @@ CueImage::CueImage(const std::string& source) : source_(source) {
     if (!ec) source_ = folder_ + "/disc.cue";
 }
 
-bool CueImage::dataIsPlain() const {
-    std::string data = whereLibraryLooks(source_);
-    if (data.empty()) return true;
+bool CueImage::safeForLibrary() const {
     std::error_code ec;
-    fs::file_status status = fs::status(data, ec);
-    return !fs::exists(status) || fs::is_regular_file(status);
+    const std::string sheet = sheetLibraryReads(source_);
+    for (const std::string& path : {sheet, whereLibraryLooks(source_)}) {
+        if (path.empty()) continue;
+        fs::file_status status = fs::status(path, ec);
+        if (fs::exists(status) && !fs::is_regular_file(status)) return false;
+    }
+    return sheet.empty() || !fs::exists(sheet, ec) || tracksInOrder(sheet);
 }
 
 CueImage::~CueImage() {

@@ -17,9 +17,10 @@ class CueImage {
 
     // What to give libcdio and the player.
     const std::string& source() const { return source_; }
-    // False when the data file libcdio opens for this sheet is there but is not a plain file:
-    // a FIFO would hold that open for ever.
-    bool dataIsPlain() const;
+    // False when libcdio must not be given this image: the sheet or data file it would open is
+    // there but is not a plain file (a FIFO would hold that open for ever), or the sheet does
+    // not number its tracks 1, 2, 3... up to 99 (libcdio then writes outside its track table).
+    bool safeForLibrary() const;
 
   private:
     std::string source_;

@@ -1,6 +1,7 @@
-// Opens CD images that are not BIN/CUE through the CD layer; run under valgrind by the test
-// CdImage.OnlyTheBinCueReaderSeesAnImage. Exit 0 when every one is refused as no disc, 1 when
-// one is taken for a disc; valgrind fails the run on any read of memory nothing filled.
+// Opens CD images libcdio misreads through the CD layer: sheets that are not BIN/CUE, and one
+// whose tracks start at 80. Run under valgrind by the test CdImage.SheetsLibcdioMisreadsAreNoDisc.
+// Exit 0 when every one is refused as no disc, 1 when one is taken for a disc; valgrind fails the
+// run on any read of memory nothing filled or any write outside a block.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -28,7 +29,10 @@ int main() {
         {"one.cue", "1"},
         {"garbage.cue", std::string("FILE \x01\x02 BINARY\n  TRACK xx AUDIO\n") + "NER5" +
                             std::string(8, '\0')},
+        // libcdio writes past its track table when the first track is numbered 66 or more.
+        {"far.cue", "FILE \"far.bin\" BINARY\n  TRACK 80 AUDIO\n    INDEX 01 00:00:00\n"},
     };
+    std::ofstream(dir / "far.bin", std::ios::binary) << std::string(2352 * 75, '\0');
     int status = 0;
     for (const Sheet& s : sheets) {
         fs::path path = dir / s.name;
