@@ -70,24 +70,32 @@ fs::path findData(const fs::path& sheet, std::string name) {
     return {};
 }
 
-// Where libcdio looks for the data of a sheet: "cue" becomes "bin", "CUE" "BIN"; any other
-// spelling is not taken for a sheet at all.
-std::string whereLibraryLooks(const std::string& sheet) {
-    if (sheet.size() < 4 || sheet[sheet.size() - 4] != '.') return {};
-    std::string ext = sheet.substr(sheet.size() - 3);
-    if (ext != "cue" && ext != "CUE") return {};
-    return sheet.substr(0, sheet.size() - 3) + (ext == "cue" ? "bin" : "BIN");
-}
-
-// The sheet libcdio parses for a source: the source when it is a sheet, else the sheet named
-// like its data ("bin" becomes "cue", "BIN" "CUE"); empty when libcdio takes it for neither.
-std::string sheetLibraryReads(const std::string& source) {
-    if (source.size() < 4 || source[source.size() - 4] != '.') return {};
-    std::string ext = source.substr(source.size() - 3), stem = source.substr(0, source.size() - 3);
-    if (ext == "cue" || ext == "CUE") return source;
+// The other half of a BIN/CUE pair as libcdio names it: "cue" and "bin" swap, "CUE" and "BIN";
+// empty for any other spelling.
+std::string libraryTwin(const std::string& name) {
+    if (name.size() < 4 || name[name.size() - 4] != '.') return {};
+    std::string ext = name.substr(name.size() - 3), stem = name.substr(0, name.size() - 3);
+    if (ext == "cue") return stem + "bin";
+    if (ext == "CUE") return stem + "BIN";
     if (ext == "bin") return stem + "cue";
     if (ext == "BIN") return stem + "CUE";
     return {};
+}
+
+bool isSheetName(const std::string& name) {
+    return name.size() >= 4 && name[name.size() - 4] == '.' &&
+           (name.ends_with("cue") || name.ends_with("CUE"));
+}
+
+// Where libcdio looks for the data of a sheet; a name not spelt as a sheet is not taken for one.
+std::string whereLibraryLooks(const std::string& sheet) {
+    return isSheetName(sheet) ? libraryTwin(sheet) : std::string();
+}
+
+// The sheet libcdio parses for a source: the source when it is a sheet, else the sheet named
+// like its data; empty when libcdio takes it for neither.
+std::string sheetLibraryReads(const std::string& source) {
+    return isSheetName(source) ? source : libraryTwin(source);
 }
 
 // Whether a sheet numbers its tracks 1, 2, 3 and so on, to 99 at most. libcdio writes past the
@@ -105,8 +113,8 @@ bool tracksInOrder(const std::string& sheet) {
         if (i == std::string::npos) return false;
         size_t end = std::min(line.find_first_of(" \t", i), line.size());
         std::string number = line.substr(i, end - i);
-        if (number.size() > 3 || !std::all_of(number.begin(), number.end(), ::isdigit))
-            return false;
+        auto digit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
+        if (number.size() > 3 || !std::all_of(number.begin(), number.end(), digit)) return false;
         if (std::stoi(number) != expected || expected > 99) return false;
         ++expected;
     }
